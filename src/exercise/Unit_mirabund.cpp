@@ -1,0 +1,216 @@
+#include "exercise/Unit_mirabund.h"
+
+#include "exercise/rules.h"
+#include "platform/error_box.h"
+
+#include <chrono>
+#include <random>
+
+namespace Unit_mirabund {
+
+std::array<std::string, 11> bild_tabelle;
+std::int32_t anzahl_richtige = 0;
+std::int32_t aktuelle_zahl = 0;
+
+namespace {
+
+std::mt19937 zufall;
+
+// The window as designed, for 96 pixels per inch: left, top, width, height.
+namespace layout {
+constexpr QRect window{783, 247, 464, 503};
+constexpr QRect Image1{32, 48, 400, 225};
+constexpr QRect Edit1{192, 304, 49, 40};
+constexpr QRect BtStart{64, 304, 75, 25};
+constexpr QRect BtStop{280, 304, 75, 25};
+constexpr QRect Edit2{64, 384, 33, 24};
+constexpr QRect Label1{64, 416, 39, 13};
+constexpr QPoint Label2{80, 16};
+constexpr QPoint Label3{88, 448};
+constexpr QRect RGAuswahl{384, 288, 65, 153};
+} // namespace layout
+
+const QString copyright = QStringLiteral("© 2024–2026 Lena und Tom Birkholz \"Rechenzwerge\"");
+
+QFont design_font(const QStringList& families, int pixel_size, bool bold = false)
+{
+    QFont font;
+    font.setFamilies(families);
+    font.setPixelSize(pixel_size);
+    font.setBold(bold);
+    return font;
+}
+
+const QStringList sans_serif{QStringLiteral("MS Sans Serif"), QStringLiteral("Liberation Sans"), QStringLiteral("Arial")};
+const QStringList arial{QStringLiteral("Arial"), QStringLiteral("Liberation Sans")};
+
+template <class Widget>
+Widget* placed(Widget* widget, QRect place, const char* name)
+{
+    widget->setObjectName(QLatin1String(name));
+    widget->setGeometry(place);
+    return widget;
+}
+
+template <class Widget>
+Widget* placed(Widget* widget, QPoint place, const char* name)
+{
+    widget->setObjectName(QLatin1String(name));
+    widget->move(place);
+    return widget;
+}
+
+} // namespace
+
+TForm1::TForm1()
+    : platform::Form(layout::window)
+    , Image1(placed(new platform::PictureView(client()), layout::Image1, "Image1"))
+    , Edit1(placed(new platform::TextField(client()), layout::Edit1, "Edit1"))
+    , BtStart(placed(new platform::Button(QStringLiteral("Start"), client()), layout::BtStart, "BtStart"))
+    , BtStop(placed(new platform::Button(QStringLiteral("Stop"), client()), layout::BtStop, "BtStop"))
+    , Edit2(placed(new platform::TextField(client()), layout::Edit2, "Edit2"))
+    , Label1(placed(new platform::Label(QStringLiteral("Richtige"), client()), layout::Label1, "Label1"))
+    , Label2(placed(new platform::Label(client()), layout::Label2, "Label2"))
+    , Label3(placed(new platform::ClickLabel(client()), layout::Label3, "Label3"))
+    , RGAuswahl(placed(new platform::RadioGroup(QStringLiteral("Auswahl"),
+                                                {"3", "4", "5", "6", "7", "8", "9", "10"}, client()),
+                       layout::RGAuswahl, "RGAuswahl"))
+{
+    setObjectName(QStringLiteral("Form1"));
+    setWindowTitle(QStringLiteral("Form1"));
+    setFont(design_font(sans_serif, 11));
+
+    QPalette yellow = Edit1->palette();
+    yellow.setColor(QPalette::Base, QColor(255, 255, 0));
+    Edit1->setPalette(yellow);
+    Edit1->setFont(design_font(arial, 27, true));
+    BtStart->setFont(design_font(sans_serif, 13, true));
+    BtStop->setFont(design_font(sans_serif, 13, true));
+    Edit2->setFont(design_font(sans_serif, 13));
+    Edit2->setReadOnly(true);
+    Label2->setFont(design_font(sans_serif, 19));
+    Label3->setText(copyright);
+    Label3->adjustSize();
+    Label3->set_tooltip(QStringLiteral("Lizenzbedingungen"), 500, 2500);
+
+    for (QWidget* hidden : {static_cast<QWidget*>(Edit1), static_cast<QWidget*>(BtStop), static_cast<QWidget*>(Edit2),
+                            static_cast<QWidget*>(Label1), static_cast<QWidget*>(Label2)})
+        hidden->hide();
+    setTabOrder(Edit1, BtStart);
+    setTabOrder(BtStart, BtStop);
+    setTabOrder(BtStop, Edit2);
+    setTabOrder(Edit2, RGAuswahl);
+    BtStart->setFocus();
+
+    platform::on(BtStart, &QPushButton::clicked, this, &TForm1::BtStartClick);
+    platform::on(Edit1, &platform::TextField::changed, this, &TForm1::Edit1Change);
+    platform::on(BtStop, &QPushButton::clicked, this, &TForm1::BtStopClick);
+    platform::on(Label3, &platform::ClickLabel::clicked, this, &TForm1::Label3Click);
+
+    platform::guarded([this] { FormCreate(); });
+}
+
+void TForm1::FormCreate()
+{
+    setWindowTitle(QStringLiteral("Mirabund"));
+    Label2->setText(QStringLiteral("Tipp` ein geschwind wie viel da sind?"));
+    Label2->adjustSize();
+    for (int quantity = 0; quantity < int(bild_tabelle.size()); ++quantity)
+        bild_tabelle[quantity] = exercise::quantity_picture(quantity);
+    Image1->load(exercise::start_picture);
+    anzahl_richtige = 0;
+}
+
+int TForm1::get_bild_nr() const
+{
+    return exercise::draw_quantity(RGAuswahl->item_index() + exercise::smallest_bound,
+                                   [](int n) { return std::uniform_int_distribution<int>(0, n - 1)(zufall); });
+}
+
+void TForm1::ask_next_quantity()
+{
+    aktuelle_zahl = get_bild_nr();
+    Image1->load(bild_tabelle[aktuelle_zahl]);
+}
+
+void TForm1::BtStartClick()
+{
+    zufall.seed(std::random_device{}() ^ std::chrono::steady_clock::now().time_since_epoch().count());
+    Label1->show();
+    Label2->show();
+    Edit2->show();
+    BtStop->show();
+    Edit1->show();
+    Edit1->setFocus();
+    ask_next_quantity();
+    Edit1->set_text(QStringLiteral("?"));
+    Edit2->set_text(QString::number(anzahl_richtige));
+    BtStart->hide();
+    RGAuswahl->hide();
+}
+
+void TForm1::Edit1Change()
+{
+    switch (exercise::judge_answer(Edit1->text().toStdString(), aktuelle_zahl)) {
+    case exercise::Verdict::none:
+    case exercise::Verdict::wait:
+        return;
+    case exercise::Verdict::wrong:
+        Edit1->set_text(QStringLiteral("??"));
+        Edit1->setFocus();
+        return;
+    case exercise::Verdict::right:
+        break;
+    }
+    ++anzahl_richtige;
+    Edit2->set_text(QString::number(anzahl_richtige));
+    switch (exercise::progress_after(anzahl_richtige)) {
+    case exercise::Progress::pause:
+        Image1->load(exercise::reward_picture(anzahl_richtige));
+        Edit1->hide();
+        BtStart->setText(QStringLiteral("Weiter"));
+        BtStart->show();
+        BtStart->setFocus();
+        break;
+    case exercise::Progress::finished:
+        Image1->load(exercise::reward_picture(anzahl_richtige));
+        Edit1->hide();
+        BtStart->setText(QStringLiteral("Start"));
+        BtStart->show();
+        anzahl_richtige = 0;
+        Edit2->set_text(QStringLiteral("0"));
+        Edit2->hide();
+        Label1->hide();
+        BtStart->setFocus();
+        break;
+    case exercise::Progress::next_question:
+        ask_next_quantity();
+        Edit1->set_text(QStringLiteral("?"));
+        break;
+    }
+}
+
+void TForm1::BtStopClick()
+{
+    Image1->load(exercise::start_picture);
+    BtStart->setText(QStringLiteral("Start"));
+    Label1->hide();
+    Label2->hide();
+    Edit2->hide();
+    BtStop->hide();
+    Edit1->hide();
+    BtStart->show();
+    anzahl_richtige = 0;
+    RGAuswahl->show();
+}
+
+void TForm1::Label3Click()
+{
+    if (!lizenz_fenster)
+        return;
+    lizenz_fenster->show();
+    lizenz_fenster->raise();
+    lizenz_fenster->activateWindow();
+}
+
+} // namespace Unit_mirabund

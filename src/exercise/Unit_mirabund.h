@@ -1,0 +1,50 @@
+#pragma once
+
+#include "platform/controls.h"
+#include "platform/picture_view.h"
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+namespace Unit_mirabund {
+
+// The exercise's values, one set for the whole program.
+extern std::array<std::string, 11> bild_tabelle;  // quantity picture paths by quantity
+extern std::int32_t anzahl_richtige;               // right answers in the current run
+extern std::int32_t aktuelle_zahl;                 // the quantity on screen: the answer expected
+
+// The exercise window, the program's main window.
+class TForm1 : public platform::Form {
+public:
+    TForm1();
+
+    // The window that the copyright line opens.
+    void set_lizenz_fenster(QWidget* fenster) { lizenz_fenster = fenster; }
+
+    // The next quantity, from 0 to the upper bound chosen in RGAuswahl.
+    int get_bild_nr() const;
+
+private:
+    void FormCreate();
+    void BtStartClick();
+    void Edit1Change();
+    void BtStopClick();
+    void Label3Click();
+
+    void ask_next_quantity();
+
+    platform::PictureView* const Image1;
+    platform::TextField* const Edit1;
+    platform::Button* const BtStart;
+    platform::Button* const BtStop;
+    platform::TextField* const Edit2;
+    platform::Label* const Label1;
+    platform::Label* const Label2;
+    platform::ClickLabel* const Label3;
+    platform::RadioGroup* const RGAuswahl;
+
+    QWidget* lizenz_fenster = nullptr;
+};
+
+} // namespace Unit_mirabund

@@ -1,0 +1,567 @@
+#include "platform/bitmap.h"
+
+#include "platform/failure.h"
+
+#include <algorithm>
+#include <array>
+#include <bit>
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace platform {
+namespace {
+
+// A header can announce any size. These bounds keep one picture below 256 MiB of output
+// (and about as much file data) while lying far beyond any picture the program shows.
+constexpr std::int64_t max_side = 16384;
+constexpr std::int64_t max_pixels = std::int64_t{64} << 20;
+
+constexpr std::size_t file_header_size = 14;
+constexpr std::size_t max_colours = 256;
+// The file header, the largest information header or the masks after a small one, and the
+// largest colour table all lie within this many bytes from the start.
+constexpr std::size_t max_head_size = file_header_size + 124 + max_colours * 4;
+
+constexpr std::uint32_t opaque = 0xFF000000u;
+
+const char* const invalid = "Bitmap ist ungültig";
+const char* const cut_short = "Stream-Lesefehler";
+
+enum Compression : std::uint32_t {
+    bi_rgb = 0,
+    bi_rle8 = 1,
+    bi_rle4 = 2,
+    bi_bitfields = 3,
+    bi_alphabitfields = 6,
+};
+
+[[noreturn]] void fail(const char* message)
+{
+    throw Failure(message);
+}
+
+std::uint32_t u16(const std::uint8_t* p)
+{
+    return std::uint32_t{p[0]} | std::uint32_t{p[1]} << 8;
+}
+
+std::uint32_t u32(const std::uint8_t* p)
+{
+    return std::uint32_t{p[0]} | std::uint32_t{p[1]} << 8 | std::uint32_t{p[2]} << 16
+        | std::uint32_t{p[3]} << 24;
+}
+
+std::int64_t s32(const std::uint8_t* p)
+{
+    return static_cast<std::int32_t>(u32(p));
+}
+
+// Hands out the headers front to back, as a stream reader would: whatever part the file
+// ends in, the answer is "Stream-Lesefehler".
+class Cursor {
+public:
+    explicit Cursor(std::span<const std::uint8_t> bytes) : bytes_(bytes) {}
+
+    const std::uint8_t* take(std::size_t count)
+    {
+        if (bytes_.size() - position_ < count)
+            fail(cut_short);
+        const std::uint8_t* start = bytes_.data() + position_;
+        position_ += count;
+        return start;
+    }
+
+    std::size_t position() const { return position_; }
+
+private:
+    std::span<const std::uint8_t> bytes_;
+    std::size_t position_ = 0;
+};
+
+// One colour component of a bit-field pixel, scaled from its own width to 8 bits.
+class Channel {
+public:
+    Channel() = default;
+    explicit Channel(std::uint32_t mask)
+        : shift_(mask ? std::countr_zero(mask) : 0), max_(mask ? mask >> shift_ : 0)
+    {
+    }
+
+    bool present() const { return max_ != 0; }
+    bool contiguous() const { return (max_ & (max_ + 1)) == 0; }
+
+    std::uint32_t operator()(std::uint32_t pixel) const
+    {
+        const std::uint32_t value = (pixel >> shift_) & max_;
+        if (max_ == 0xFF || max_ == 0)
+            return value;
+        return static_cast<std::uint32_t>((std::uint64_t{value} * 255 + max_ / 2) / max_);
+    }
+
+private:
+    int shift_ = 0;
+    std::uint32_t max_ = 0;
+};
+
+struct Masks {
+    Channel red, green, blue, alpha;
+
+    std::uint32_t colour(std::uint32_t pixel) const
+    {
+        const std::uint32_t a = alpha.present() ? alpha(pixel) : 0xFF;
+        return a << 24 | red(pixel) << 16 | green(pixel) << 8 | blue(pixel);
+    }
+};
+
+struct Layout {
+    std::int64_t width = 0;
+    std::int64_t height = 0;
+    bool bottom_up = true;
+    int bit_count = 0;
+    std::uint32_t compression = bi_rgb;
+    std::array<std::uint32_t, 4> masks{}; // red, green, blue, alpha
+    // Indices beyond the colour table the file gives are drawn opaque black.
+    std::array<std::uint32_t, max_colours> palette{};
+    std::uint64_t data_offset = 0;
+    std::uint64_t data_size = 0; // the most pixel data bytes the picture can use
+
+    bool has_alpha() const
+    {
+        return (compression == bi_bitfields || compression == bi_alphabitfields) && masks[3];
+    }
+};
+
+struct InfoHeader {
+    std::uint32_t size = 0;
+    std::int64_t width = 0;
+    std::int64_t height = 0;
+    std::uint32_t planes = 0;
+    int bit_count = 0;
+    std::uint32_t compression = bi_rgb;
+    std::uint32_t colours_used = 0;
+    std::array<std::uint32_t, 4> masks{};
+};
+
+bool known_header_size(std::uint32_t size)
+{
+    return size == 12 || size == 40 || size == 52 || size == 56 || size == 64 || size == 108
+        || size == 124;
+}
+
+InfoHeader read_info_header(Cursor& in)
+{
+    InfoHeader info;
+    info.size = u32(in.take(4));
+    if (!known_header_size(info.size))
+        fail(invalid);
+    const std::uint8_t* h = in.take(info.size - 4) - 4;
+    if (info.size == 12) {
+        info.width = u16(h + 4);
+        info.height = u16(h + 6);
+        info.planes = u16(h + 8);
+        info.bit_count = static_cast<int>(u16(h + 10));
+        return info;
+    }
+    info.width = s32(h + 4);
+    info.height = s32(h + 8);
+    info.planes = u16(h + 12);
+    info.bit_count = static_cast<int>(u16(h + 14));
+    info.compression = u32(h + 16);
+    info.colours_used = u32(h + 32);
+    // The OS/2 2.x header numbers its compressions differently from 3 on (Huffman, RLE24).
+    if (info.size == 64 && info.compression > bi_rle4)
+        fail(invalid);
+    if (info.size >= 52 && info.size != 64) {
+        for (std::size_t i = 0; i < 3; ++i)
+            info.masks[i] = u32(h + 40 + 4 * i);
+    }
+    if (info.size >= 56 && info.size != 64)
+        info.masks[3] = u32(h + 52);
+    return info;
+}
+
+bool compression_fits(const InfoHeader& info)
+{
+    const bool bottom_up = info.height > 0;
+    switch (info.compression) {
+    case bi_rgb:
+        return true;
+    case bi_rle8:
+        return info.bit_count == 8 && bottom_up;
+    case bi_rle4:
+        return info.bit_count == 4 && bottom_up;
+    case bi_bitfields:
+    case bi_alphabitfields:
+        return info.bit_count == 16 || info.bit_count == 32;
+    default:
+        return false;
+    }
+}
+
+void check_picture(const InfoHeader& info)
+{
+    if (info.planes != 1)
+        fail(invalid);
+    const std::int64_t rows = info.height < 0 ? -info.height : info.height;
+    if (info.width <= 0 || rows == 0 || info.width > max_side || rows > max_side
+        || info.width * rows > max_pixels)
+        fail(invalid);
+    static constexpr std::array<int, 7> bit_counts{1, 2, 4, 8, 16, 24, 32};
+    if (std::find(bit_counts.begin(), bit_counts.end(), info.bit_count) == bit_counts.end())
+        fail(invalid);
+    if (!compression_fits(info))
+        fail(invalid);
+}
+
+std::array<std::uint32_t, 4> read_masks(Cursor& in, const InfoHeader& info)
+{
+    if (info.compression == bi_rgb)
+        return info.bit_count == 16 ? std::array<std::uint32_t, 4>{0x7C00, 0x03E0, 0x001F, 0}
+                                    : std::array<std::uint32_t, 4>{0xFF0000, 0xFF00, 0xFF, 0};
+    std::array<std::uint32_t, 4> masks = info.masks;
+    if (info.size == 40) {
+        const std::size_t count = info.compression == bi_alphabitfields ? 4 : 3;
+        const std::uint8_t* p = in.take(4 * count);
+        for (std::size_t i = 0; i < count; ++i)
+            masks[i] = u32(p + 4 * i);
+    }
+    for (std::uint32_t mask : masks) {
+        if (!Channel(mask).contiguous())
+            fail(invalid);
+    }
+    return masks;
+}
+
+void read_palette(Cursor& in, const InfoHeader& info, Layout& layout)
+{
+    const bool core = info.size == 12;
+    if (info.colours_used > max_colours)
+        fail(invalid);
+    std::size_t count = info.colours_used;
+    if (count == 0 && info.bit_count <= 8)
+        count = std::size_t{1} << info.bit_count;
+    const std::size_t entry = core ? 3 : 4;
+    const std::uint8_t* p = in.take(count * entry);
+    layout.palette.fill(opaque);
+    for (std::size_t i = 0; i < count; ++i, p += entry)
+        layout.palette[i] = opaque | std::uint32_t{p[2]} << 16 | std::uint32_t{p[1]} << 8 | p[0];
+}
+
+std::uint64_t row_stride(const Layout& layout)
+{
+    const auto bits = static_cast<std::uint64_t>(layout.width) * static_cast<unsigned>(layout.bit_count);
+    return (bits + 31) / 32 * 4;
+}
+
+std::uint64_t data_size(const Layout& layout)
+{
+    const auto width = static_cast<std::uint64_t>(layout.width);
+    const auto height = static_cast<std::uint64_t>(layout.height);
+    // Four bytes a pixel pays for the costliest sensible encoding, a delta move per pixel,
+    // and leaves room for an end of line per row.
+    if (layout.compression == bi_rle8 || layout.compression == bi_rle4)
+        return 4 * (width + 1) * height + 2;
+    return row_stride(layout) * height;
+}
+
+Layout read_layout(std::span<const std::uint8_t> file)
+{
+    Cursor in(file);
+    const std::uint8_t* file_header = in.take(file_header_size);
+    if (file_header[0] != 'B' || file_header[1] != 'M')
+        fail(invalid);
+    const std::uint32_t pixels_at = u32(file_header + 10);
+    // A file that ends inside its information header gives "Stream-Lesefehler", like one
+    // that ends inside the file header or the colour table: it is cut off, not malformed.
+    const InfoHeader info = read_info_header(in);
+    check_picture(info);
+
+    Layout layout;
+    layout.width = info.width;
+    layout.height = info.height < 0 ? -info.height : info.height;
+    layout.bottom_up = info.height > 0;
+    layout.bit_count = info.bit_count;
+    layout.compression = info.compression;
+    layout.masks = read_masks(in, info);
+    read_palette(in, info, layout);
+    // An offset of 0 or one into the headers is a writer's slip: the pixels follow the table.
+    layout.data_offset = std::max<std::uint64_t>(pixels_at, in.position());
+    layout.data_size = data_size(layout);
+    return layout;
+}
+
+template <int Bits>
+void indexed_row(const std::uint8_t* src, std::uint32_t* dst, std::int64_t width,
+                 const std::uint32_t* palette)
+{
+    if constexpr (Bits == 8) {
+        for (std::int64_t x = 0; x < width; ++x)
+            dst[x] = palette[src[x]];
+    } else {
+        constexpr int per_byte = 8 / Bits;
+        constexpr unsigned index_mask = (1u << Bits) - 1;
+        for (std::int64_t x = 0; x < width; ++x) {
+            const int shift = 8 - Bits * (static_cast<int>(x % per_byte) + 1);
+            dst[x] = palette[(src[x / per_byte] >> shift) & index_mask];
+        }
+    }
+}
+
+void bgr_row(const std::uint8_t* src, std::uint32_t* dst, std::int64_t width)
+{
+    for (std::int64_t x = 0; x < width; ++x) {
+        const std::uint8_t* p = src + 3 * x;
+        dst[x] = opaque | std::uint32_t{p[2]} << 16 | std::uint32_t{p[1]} << 8 | p[0];
+    }
+}
+
+void bgrx_row(const std::uint8_t* src, std::uint32_t* dst, std::int64_t width)
+{
+    for (std::int64_t x = 0; x < width; ++x) {
+        const std::uint8_t* p = src + 4 * x;
+        dst[x] = opaque | std::uint32_t{p[2]} << 16 | std::uint32_t{p[1]} << 8 | p[0];
+    }
+}
+
+void bgra_row(const std::uint8_t* src, std::uint32_t* dst, std::int64_t width)
+{
+    for (std::int64_t x = 0; x < width; ++x)
+        dst[x] = u32(src + 4 * x);
+}
+
+// Calls row(source, destination) for every row of uncompressed pixel data. Bytes past the
+// end of the data read as zero: a file cut short loads, its missing pixels show palette
+// entry 0, or black (transparent where the file has alpha) in pictures without a palette.
+template <typename Row>
+void for_each_row(const Layout& layout, std::span<const std::uint8_t> data, std::uint32_t* out,
+                  Row row)
+{
+    const std::uint64_t stride = row_stride(layout);
+    const std::uint64_t whole_rows = data.size() / stride;
+    std::vector<std::uint8_t> padded;
+    for (std::int64_t r = 0; r < layout.height; ++r) {
+        const auto file_row = static_cast<std::uint64_t>(r);
+        const std::uint8_t* src = nullptr;
+        if (file_row < whole_rows) {
+            src = data.data() + file_row * stride;
+        } else {
+            if (padded.empty()) {
+                padded.assign(stride, 0);
+                std::copy(data.begin() + static_cast<std::ptrdiff_t>(whole_rows * stride),
+                          data.end(), padded.begin());
+            } else if (file_row == whole_rows + 1) {
+                std::fill(padded.begin(), padded.end(), 0);
+            }
+            src = padded.data();
+        }
+        const std::int64_t out_row = layout.bottom_up ? layout.height - 1 - r : r;
+        row(src, out + out_row * layout.width);
+    }
+}
+
+void decode_bitfields(const Layout& layout, std::span<const std::uint8_t> data,
+                      std::uint32_t* out)
+{
+    const Masks masks{Channel(layout.masks[0]), Channel(layout.masks[1]),
+                      Channel(layout.masks[2]), Channel(layout.masks[3])};
+    const std::int64_t width = layout.width;
+    if (layout.bit_count == 16) {
+        std::vector<std::uint32_t> colours(1 << 16);
+        for (std::uint32_t v = 0; v < colours.size(); ++v)
+            colours[v] = masks.colour(v);
+        for_each_row(layout, data, out, [&](const std::uint8_t* src, std::uint32_t* dst) {
+            for (std::int64_t x = 0; x < width; ++x)
+                dst[x] = colours[u16(src + 2 * x)];
+        });
+        return;
+    }
+    const bool bgr = layout.masks[0] == 0xFF0000 && layout.masks[1] == 0xFF00
+        && layout.masks[2] == 0xFF;
+    if (bgr && layout.masks[3] == 0xFF000000 && layout.has_alpha()) {
+        for_each_row(layout, data, out,
+                     [&](const std::uint8_t* src, std::uint32_t* dst) { bgra_row(src, dst, width); });
+    } else if (bgr && !layout.has_alpha()) {
+        for_each_row(layout, data, out,
+                     [&](const std::uint8_t* src, std::uint32_t* dst) { bgrx_row(src, dst, width); });
+    } else {
+        for_each_row(layout, data, out, [&](const std::uint8_t* src, std::uint32_t* dst) {
+            for (std::int64_t x = 0; x < width; ++x)
+                dst[x] = masks.colour(u32(src + 4 * x));
+        });
+    }
+}
+
+void decode_uncompressed(const Layout& layout, std::span<const std::uint8_t> data,
+                         std::uint32_t* out)
+{
+    const std::int64_t width = layout.width;
+    const std::uint32_t* palette = layout.palette.data();
+    auto run = [&](auto row) { for_each_row(layout, data, out, row); };
+    switch (layout.bit_count) {
+    case 1:
+        return run([&](auto src, auto dst) { indexed_row<1>(src, dst, width, palette); });
+    case 2:
+        return run([&](auto src, auto dst) { indexed_row<2>(src, dst, width, palette); });
+    case 4:
+        return run([&](auto src, auto dst) { indexed_row<4>(src, dst, width, palette); });
+    case 8:
+        return run([&](auto src, auto dst) { indexed_row<8>(src, dst, width, palette); });
+    case 24:
+        return run([&](auto src, auto dst) { bgr_row(src, dst, width); });
+    default:
+        return decode_bitfields(layout, data, out);
+    }
+}
+
+// Pixels the stream leaves unset, by delta moves, early ends of lines or of the data, keep
+// palette entry 0; pixels past the right edge are dropped.
+void decode_rle(const Layout& layout, std::span<const std::uint8_t> data, std::uint32_t* out)
+{
+    const bool four = layout.compression == bi_rle4;
+    const std::int64_t width = layout.width;
+    const std::int64_t height = layout.height;
+    const std::uint32_t* palette = layout.palette.data();
+    std::int64_t x = 0;
+    std::int64_t y = 0;
+    std::size_t i = 0;
+    auto put = [&](std::int64_t count, auto index_of) {
+        std::uint32_t* row = out + (height - 1 - y) * width;
+        const std::int64_t shown = std::clamp<std::int64_t>(width - x, 0, count);
+        for (std::int64_t k = 0; k < shown; ++k)
+            row[x + k] = palette[index_of(k)];
+        x += count;
+    };
+    while (y < height && data.size() - i >= 2) {
+        const std::uint8_t count = data[i];
+        const std::uint8_t value = data[i + 1];
+        i += 2;
+        if (count > 0) {
+            put(count, [&](std::int64_t k) { return four ? (k % 2 ? value & 15 : value >> 4) : value; });
+        } else if (value == 0) {
+            x = 0;
+            ++y;
+        } else if (value == 1) {
+            return;
+        } else if (value == 2) {
+            if (data.size() - i < 2)
+                return;
+            x += data[i];
+            y += data[i + 1];
+            i += 2;
+        } else {
+            const std::size_t bytes = four ? (value + 1) / 2 : value;
+            const std::size_t available = std::min(bytes, data.size() - i);
+            const std::int64_t pixels = four ? std::min<std::int64_t>(value, static_cast<std::int64_t>(2 * available))
+                                             : static_cast<std::int64_t>(available);
+            const std::uint8_t* src = data.data() + i;
+            put(pixels, [&](std::int64_t k) {
+                return four ? (k % 2 ? src[k / 2] & 15 : src[k / 2] >> 4) : src[k];
+            });
+            if (available < bytes)
+                return;
+            i += std::min(bytes + bytes % 2, data.size() - i);
+        }
+    }
+}
+
+Bitmap decode_pixels(const Layout& layout, std::span<const std::uint8_t> data)
+{
+    data = data.first(std::min<std::uint64_t>(data.size(), layout.data_size));
+    Bitmap bitmap;
+    bitmap.width = static_cast<int>(layout.width);
+    bitmap.height = static_cast<int>(layout.height);
+    bitmap.has_alpha = layout.has_alpha();
+    const auto count = static_cast<std::size_t>(layout.width * layout.height);
+    if (layout.compression == bi_rle8 || layout.compression == bi_rle4) {
+        bitmap.pixels.assign(count, layout.palette[0]);
+        decode_rle(layout, data, bitmap.pixels.data());
+    } else {
+        bitmap.pixels.resize(count);
+        decode_uncompressed(layout, data, bitmap.pixels.data());
+    }
+    return bitmap;
+}
+
+std::string cannot_open(const std::string& path)
+{
+    std::string reason = std::strerror(errno);
+    while (!reason.empty() && std::strchr(" \t\r\n.", reason.back()))
+        reason.pop_back();
+    std::error_code error;
+    const std::filesystem::path absolute = std::filesystem::absolute(path, error);
+    const std::string shown = error ? path : absolute.lexically_normal().string();
+    return "Datei " + shown + " kann nicht geöffnet werden. " + reason;
+}
+
+// A file opened for reading only; every failure to read it is a failure to open it.
+class File {
+public:
+    explicit File(const std::string& path)
+        : path_(path), fd_(::open(path.c_str(), O_RDONLY | O_CLOEXEC))
+    {
+        if (fd_ < 0)
+            throw Failure(cannot_open(path_));
+    }
+    ~File() { ::close(fd_); }
+    File(const File&) = delete;
+    File& operator=(const File&) = delete;
+
+    // Reads up to count bytes from offset, fewer where the file ends, never more than it has.
+    std::vector<std::uint8_t> read(std::uint64_t offset, std::uint64_t count) const
+    {
+        struct stat status {};
+        if (::fstat(fd_, &status) != 0)
+            throw Failure(cannot_open(path_));
+        const auto size = static_cast<std::uint64_t>(status.st_size);
+        if (S_ISREG(status.st_mode))
+            count = offset < size ? std::min(count, size - offset) : 0;
+        std::vector<std::uint8_t> bytes(count);
+        std::size_t done = 0;
+        while (done < bytes.size()) {
+            const ssize_t got = ::pread(fd_, bytes.data() + done, bytes.size() - done,
+                                        static_cast<off_t>(offset + done));
+            if (got < 0 && errno == EINTR)
+                continue;
+            if (got < 0)
+                throw Failure(cannot_open(path_));
+            if (got == 0)
+                break;
+            done += static_cast<std::size_t>(got);
+        }
+        bytes.resize(done);
+        return bytes;
+    }
+
+private:
+    std::string path_;
+    int fd_;
+};
+
+} // namespace
+
+Bitmap decode_bitmap(std::span<const std::uint8_t> file)
+{
+    if (file.empty())
+        return {};
+    const Layout layout = read_layout(file);
+    return decode_pixels(layout, file.subspan(std::min<std::uint64_t>(file.size(), layout.data_offset)));
+}
+
+Bitmap read_bitmap_file(const std::string& path)
+{
+    const File file(path);
+    // The headers come first and are small; the pixel data is read only as far as the
+    // picture needs, whatever the file's size.
+    const std::vector<std::uint8_t> head = file.read(0, max_head_size);
+    if (head.empty())
+        return {};
+    const Layout layout = read_layout(head);
+    return decode_pixels(layout, file.read(layout.data_offset, layout.data_size));
+}
+
+} // namespace platform

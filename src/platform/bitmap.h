@@ -1,0 +1,29 @@
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string>
+#include <vector>
+
+namespace platform {
+
+// A decoded picture: rows from top to bottom, each pixel 0xAARRGGBB in one uint32_t,
+// which is the memory layout that QImage::Format_RGB32 / Format_ARGB32 paints directly.
+struct Bitmap {
+    int width = 0;
+    int height = 0;
+    bool has_alpha = false;
+    std::vector<std::uint32_t> pixels;
+
+    bool empty() const { return pixels.empty(); }
+};
+
+// Decodes the bytes of a Windows bitmap file. No bytes give an empty picture.
+// Throws Failure with "Bitmap ist ungültig" or "Stream-Lesefehler".
+Bitmap decode_bitmap(std::span<const std::uint8_t> file);
+
+// Reads a bitmap file; a relative path is taken from the working directory.
+// Throws Failure: "Datei <absolute path> kann nicht geöffnet werden. <reason>" or a decoding failure.
+Bitmap read_bitmap_file(const std::string& path);
+
+} // namespace platform

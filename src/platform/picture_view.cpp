@@ -1,0 +1,45 @@
+#include "platform/picture_view.h"
+
+#include "platform/bitmap.h"
+
+#include <QPainter>
+
+namespace platform {
+
+namespace {
+
+// The decoded pixels become the image's own memory: nothing is copied on the way to the screen.
+QImage adopt(Bitmap&& bitmap)
+{
+    if (bitmap.empty())
+        return {};
+    auto* owned = new Bitmap(std::move(bitmap));
+    return QImage(reinterpret_cast<uchar*>(owned->pixels.data()), owned->width, owned->height,
+                  qsizetype(owned->width) * 4, owned->has_alpha ? QImage::Format_ARGB32 : QImage::Format_RGB32,
+                  [](void* pixels) { delete static_cast<Bitmap*>(pixels); }, owned);
+}
+
+} // namespace
+
+PictureView::PictureView(QWidget* parent)
+    : QWidget(parent)
+{
+}
+
+void PictureView::load(const std::string& path)
+{
+    shown = adopt(read_bitmap_file(path));
+    update();
+}
+
+void PictureView::paintEvent(QPaintEvent*)
+{
+    if (shown.isNull())
+        return;
+    // Integer division rounds toward zero: an odd leftover pixel falls to the right or bottom.
+    const QPoint corner((width() - shown.width()) / 2, (height() - shown.height()) / 2);
+    QPainter painter(this);
+    painter.drawImage(corner, shown);
+}
+
+} // namespace platform

@@ -1,0 +1,131 @@
+#include "exercise/Unit_mirabund.h"
+
+#include "test_support.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStyle>
+#include <QTest>
+
+#include <cerrno>
+#include <cstring>
+
+using Unit_mirabund::TForm1;
+
+class TstForm1 : public QObject {
+    Q_OBJECT
+
+private slots:
+    void has_initial_state();
+    void places_controls_as_designed_data();
+    void places_controls_as_designed();
+    void shows_start_picture_centred();
+    void opens_without_picture_directory();
+};
+
+void TstForm1::has_initial_state()
+{
+    WorkingDirectory here;
+    ErrorBoxSpy box;
+    TForm1 form;
+    form.show();
+    QVERIFY(QTest::qWaitForWindowActive(&form));
+
+    QCOMPARE(box.texts, QStringList());
+    QCOMPARE(form.windowTitle(), "Mirabund");
+    QStringList visible;
+    for (QWidget* control : form.client()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        if (control->isVisible())
+            visible.append(control->objectName());
+    visible.sort();
+    QCOMPARE(visible, (QStringList{"BtStart", "Image1", "Label3", "RGAuswahl"}));
+
+    QCOMPARE(form.findChild<QPushButton*>("BtStart")->text(), "Start");
+    QVERIFY(form.findChild<QPushButton*>("BtStart")->hasFocus());
+    QCOMPARE(form.findChild<QLabel*>("Label2")->text(), "Tipp` ein geschwind wie viel da sind?");
+    QCOMPARE(form.findChild<QLabel*>("Label1")->text(), "Richtige");
+    QVERIFY(form.findChild<QLineEdit*>("Edit1")->text().isEmpty());
+    QCOMPARE(form.findChild<QLineEdit*>("Edit1")->palette().color(QPalette::Base), QColor(255, 255, 0));
+    QVERIFY(form.findChild<QLineEdit*>("Edit2")->isReadOnly());
+    QCOMPARE(Unit_mirabund::anzahl_richtige, 0);
+    QCOMPARE(Unit_mirabund::bild_tabelle[0], "./bilder/fzb_00_blau.bmp");
+    QCOMPARE(Unit_mirabund::bild_tabelle[10], "./bilder/fzb_10_blau.bmp");
+
+    QStringList items;
+    for (QRadioButton* item : form.findChildren<QRadioButton*>())
+        items.append(item->text() + (item->isChecked() ? "*" : ""));
+    QCOMPARE(items, (QStringList{"3*", "4", "5", "6", "7", "8", "9", "10"}));
+
+    QStringList tooltips;
+    for (QWidget* control : form.findChildren<QWidget*>())
+        if (!control->toolTip().isEmpty())
+            tooltips.append(control->objectName() + ": " + control->toolTip());
+    QCOMPARE(tooltips, QStringList{"Label3: Lizenzbedingungen"});
+    QCOMPARE(form.findChild<QLabel*>("Label3")->toolTipDuration(), 2500);
+    QCOMPARE(form.findChild<QLabel*>("Label3")->style()->styleHint(QStyle::SH_ToolTip_WakeUpDelay), 500);
+}
+
+void TstForm1::places_controls_as_designed_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QRect>("place");
+    QTest::newRow("Image1") << "Image1" << QRect(32, 48, 400, 225);
+    QTest::newRow("Edit1") << "Edit1" << QRect(192, 304, 49, 40);
+    QTest::newRow("BtStart") << "BtStart" << QRect(64, 304, 75, 25);
+    QTest::newRow("BtStop") << "BtStop" << QRect(280, 304, 75, 25);
+    QTest::newRow("Edit2") << "Edit2" << QRect(64, 384, 33, 24);
+    QTest::newRow("Label1") << "Label1" << QRect(64, 416, 39, 13);
+    QTest::newRow("RGAuswahl") << "RGAuswahl" << QRect(384, 288, 65, 153);
+    // Labels sized to their text keep their left and top edges.
+    QTest::newRow("Label2") << "Label2" << QRect(80, 16, -1, -1);
+    QTest::newRow("Label3") << "Label3" << QRect(88, 448, -1, -1);
+}
+
+void TstForm1::places_controls_as_designed()
+{
+    QFETCH(QString, name);
+    QFETCH(QRect, place);
+    ErrorBoxSpy box;
+    TForm1 form;
+    const QWidget* control = form.findChild<QWidget*>(name);
+    QVERIFY(control);
+    QCOMPARE(control->parentWidget(), form.client());
+    if (place.width() < 0) {
+        QCOMPARE(control->pos(), place.topLeft());
+        QCOMPARE(control->size(), control->sizeHint());
+    } else {
+        QCOMPARE(control->geometry(), place);
+    }
+}
+
+void TstForm1::shows_start_picture_centred()
+{
+    WorkingDirectory here;
+    ErrorBoxSpy box;
+    TForm1 form;
+    auto* view = form.findChild<platform::PictureView*>("Image1");
+    QCOMPARE(view->picture().size(), QSize(400, 225));
+    QCOMPARE(view->grab().toImage().pixel(10, 10), view->picture().pixel(10, 10));
+}
+
+void TstForm1::opens_without_picture_directory()
+{
+    WorkingDirectory here(false);
+    ErrorBoxSpy box;
+    TForm1 form;
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+
+    const QString reason = QString::fromLocal8Bit(std::strerror(ENOENT));
+    QCOMPARE(box.texts, QStringList{"Datei " + QDir::currentPath() + "/bilder/bild_start_mirabund.bmp"
+                                    " kann nicht geöffnet werden. " + reason + "."});
+    QCOMPARE(form.windowTitle(), "Mirabund");
+    QCOMPARE(form.findChild<QLabel*>("Label2")->text(), "Tipp` ein geschwind wie viel da sind?");
+    QVERIFY(form.findChild<platform::PictureView*>("Image1")->picture().isNull());
+    QVERIFY(form.findChild<QPushButton*>("BtStart")->isVisible());
+}
+
+QTEST_MAIN(TstForm1)
+#include "tst_form1.moc"

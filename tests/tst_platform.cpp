@@ -1,0 +1,179 @@
+#include "platform/application.h"
+#include "platform/controls.h"
+#include "platform/error_box.h"
+#include "platform/failure.h"
+
+#include "test_support.h"
+
+#include <QSignalSpy>
+#include <QTest>
+
+class TstPlatform : public QObject {
+    Q_OBJECT
+
+private slots:
+    void titles_from_program_file_data();
+    void titles_from_program_file();
+    void error_text_gets_final_stop_data();
+    void error_text_gets_final_stop();
+    void guarded_handler_shows_failure_and_skips_rest();
+
+    void program_write_runs_change_at_once_with_cursor_at_start();
+    void writing_same_text_changes_nothing();
+    void focus_selects_text_unless_clicked_data();
+    void focus_selects_text_unless_clicked();
+    void enter_and_space_press_focused_button_escape_does_not();
+    void hiding_focused_control_leaves_no_focus();
+    void form_scrolls_to_visible_controls();
+};
+
+void TstPlatform::titles_from_program_file_data()
+{
+    QTest::addColumn<QString>("program_file");
+    QTest::addColumn<QString>("title");
+    QTest::newRow("plain") << "/usr/bin/mirabund" << "mirabund";
+    QTest::newRow("capitals with extension") << "C:/Programme/MIRABUND.EXE" << "Mirabund";
+    QTest::newRow("several dots") << "./Mira.Bund.Test.exe" << "Mira";
+    QTest::newRow("mixed case") << "mIRABund" << "mirabund";
+    QTest::newRow("umlaut") << "ZÄHLEN" << "Zählen";
+    QTest::newRow("starts with dot") << ".mirabund" << "";
+}
+
+void TstPlatform::titles_from_program_file()
+{
+    QFETCH(QString, program_file);
+    QFETCH(QString, title);
+    QCOMPARE(platform::application_title(program_file), title);
+}
+
+void TstPlatform::error_text_gets_final_stop_data()
+{
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("letter") << "Bitmap ist ungültig" << "Bitmap ist ungültig.";
+    QTest::newRow("digit") << "Fehler 3" << "Fehler 3.";
+    QTest::newRow("umlaut") << "schön" << "schön.";
+    QTest::newRow("full stop") << "Ende." << "Ende.";
+    QTest::newRow("exclamation") << "Halt!" << "Halt!";
+    QTest::newRow("bracket") << "(nein)" << "(nein)";
+    QTest::newRow("blank") << "Ende " << "Ende ";
+    QTest::newRow("slash is above the stop") << "a/" << "a/.";
+    QTest::newRow("empty") << "" << "";
+}
+
+void TstPlatform::error_text_gets_final_stop()
+{
+    QFETCH(QString, message);
+    QFETCH(QString, text);
+    QCOMPARE(platform::error_box_text(message), text);
+}
+
+void TstPlatform::guarded_handler_shows_failure_and_skips_rest()
+{
+    ErrorBoxSpy box;
+    bool went_on = false;
+    platform::guarded([&] {
+        throw platform::Failure("Stream-Lesefehler");
+        went_on = true;
+    });
+    QCOMPARE(box.texts, QStringList{"Stream-Lesefehler."});
+    QVERIFY(!went_on);
+}
+
+void TstPlatform::program_write_runs_change_at_once_with_cursor_at_start()
+{
+    platform::TextField field(nullptr);
+    QStringList seen;
+    connect(&field, &platform::TextField::changed, &field, [&] { seen.append(field.text()); });
+    field.set_text("??");
+    QCOMPARE(seen, QStringList{"??"});
+    QCOMPARE(field.cursorPosition(), 0);
+    QVERIFY(!field.hasSelectedText());
+    field.show();
+    QTest::keyClicks(&field, "ab");
+    QCOMPARE(seen, (QStringList{"??", "a??", "ab??"}));
+}
+
+void TstPlatform::writing_same_text_changes_nothing()
+{
+    platform::TextField field(nullptr);
+    field.set_text("?");
+    field.selectAll();
+    QSignalSpy changed(&field, &platform::TextField::changed);
+    field.set_text("?");
+    QCOMPARE(changed.count(), 0);
+    QCOMPARE(field.selectedText(), "?");
+}
+
+void TstPlatform::focus_selects_text_unless_clicked_data()
+{
+    QTest::addColumn<int>("reason");
+    QTest::addColumn<bool>("selected");
+    QTest::newRow("tab") << int(Qt::TabFocusReason) << true;
+    QTest::newRow("back tab") << int(Qt::BacktabFocusReason) << true;
+    QTest::newRow("program") << int(Qt::OtherFocusReason) << true;
+    QTest::newRow("mouse") << int(Qt::MouseFocusReason) << false;
+}
+
+void TstPlatform::focus_selects_text_unless_clicked()
+{
+    QFETCH(int, reason);
+    QFETCH(bool, selected);
+    QWidget window;
+    auto* other = new QPushButton("x", &window);
+    auto* field = new platform::TextField(&window);
+    field->move(0, 40);
+    field->set_text("??");
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    other->setFocus();
+    field->setFocus(Qt::FocusReason(reason));
+    QVERIFY(field->hasFocus());
+    QCOMPARE(field->hasSelectedText(), selected);
+}
+
+void TstPlatform::enter_and_space_press_focused_button_escape_does_not()
+{
+    QWidget window;
+    auto* button = new platform::Button("Start", &window);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    button->setFocus();
+    QSignalSpy clicked(button, &QPushButton::clicked);
+    QTest::keyClick(button, Qt::Key_Return);
+    QTest::keyClick(button, Qt::Key_Enter, Qt::KeypadModifier);
+    QTest::keyClick(button, Qt::Key_Space);
+    QCOMPARE(clicked.count(), 3);
+    QTest::keyClick(button, Qt::Key_Escape);
+    QCOMPARE(clicked.count(), 3);
+}
+
+void TstPlatform::hiding_focused_control_leaves_no_focus()
+{
+    QWidget window;
+    auto* first = new platform::Button("eins", &window);
+    auto* second = new platform::Button("zwei", &window);
+    second->move(0, 40);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    first->setFocus();
+    first->hide();
+    QVERIFY(!second->hasFocus());
+    QCOMPARE(window.focusWidget(), nullptr);
+}
+
+void TstPlatform::form_scrolls_to_visible_controls()
+{
+    platform::Form form(QRect(0, 0, 200, 100));
+    auto* near = new QWidget(form.client());
+    near->setGeometry(10, 10, 50, 20);
+    auto* far = new QWidget(form.client());
+    far->setGeometry(300, 200, 50, 20);
+    form.show();
+    QCOMPARE(form.client()->minimumSize(), QSize(350, 220));
+    far->hide();
+    QCOMPARE(form.client()->minimumSize(), QSize(60, 30));
+}
+
+QTEST_MAIN(TstPlatform)
+#include "tst_platform.moc"

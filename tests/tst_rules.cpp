@@ -1,0 +1,129 @@
+#include "exercise/rules.h"
+
+#include <QTest>
+
+#include <deque>
+#include <random>
+#include <stdexcept>
+
+using exercise::Progress;
+using exercise::Verdict;
+
+Q_DECLARE_METATYPE(Verdict)
+Q_DECLARE_METATYPE(Progress)
+
+class TstRules : public QObject {
+    Q_OBJECT
+
+private slots:
+    void judges_answer_data();
+    void judges_answer();
+    void draw_stays_within_bound_data();
+    void draw_stays_within_bound();
+    void draw_redraws_a_first_zero_once();
+    void progress_pauses_every_ten_and_ends_at_fifty();
+    void names_pictures();
+};
+
+void TstRules::judges_answer_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("expected");
+    QTest::addColumn<Verdict>("verdict");
+
+    QTest::newRow("empty") << "" << 4 << Verdict::none;
+    QTest::newRow("placeholder") << "?" << 4 << Verdict::none;
+    QTest::newRow("wrong placeholder") << "??" << 4 << Verdict::none;
+    QTest::newRow("letter in front") << "a?" << 4 << Verdict::none;
+    QTest::newRow("digit behind placeholder") << "?4" << 4 << Verdict::none;
+    QTest::newRow("right in front of placeholder") << "4?" << 4 << Verdict::right;
+    QTest::newRow("wrong in front of placeholder") << "5?" << 4 << Verdict::wrong;
+    QTest::newRow("right in front of wrong mark") << "4??" << 4 << Verdict::right;
+    QTest::newRow("pasted with letters") << "3abc" << 3 << Verdict::right;
+    QTest::newRow("only first digit counts") << "43" << 4 << Verdict::right;
+    QTest::newRow("zero") << "0?" << 0 << Verdict::right;
+    QTest::newRow("one is one at once") << "1?" << 1 << Verdict::right;
+    QTest::newRow("ten: one waits") << "1?" << 10 << Verdict::wait;
+    QTest::newRow("ten: one alone waits") << "1" << 10 << Verdict::wait;
+    QTest::newRow("ten: ten") << "10?" << 10 << Verdict::right;
+    QTest::newRow("ten: eleven") << "11?" << 10 << Verdict::wrong;
+    QTest::newRow("ten: other digit") << "7?" << 10 << Verdict::wrong;
+    QTest::newRow("ten: zero") << "0?" << 10 << Verdict::wrong;
+    QTest::newRow("non-ASCII first") << "٤?" << 4 << Verdict::none;
+}
+
+void TstRules::judges_answer()
+{
+    QFETCH(QString, text);
+    QFETCH(int, expected);
+    QFETCH(Verdict, verdict);
+    QCOMPARE(exercise::judge_answer(text.toStdString(), expected), verdict);
+}
+
+void TstRules::draw_stays_within_bound_data()
+{
+    QTest::addColumn<int>("bound");
+    QTest::newRow("3") << 3;
+    QTest::newRow("10") << 10;
+}
+
+void TstRules::draw_stays_within_bound()
+{
+    QFETCH(int, bound);
+    std::mt19937 generator(1234);
+    auto below = [&](int n) { return std::uniform_int_distribution<int>(0, n - 1)(generator); };
+    std::vector<int> seen(bound + 2, 0);
+    for (int i = 0; i < 20000; ++i) {
+        const int drawn = exercise::draw_quantity(bound, below);
+        QVERIFY(drawn >= 0 && drawn <= bound);
+        ++seen[drawn];
+    }
+    for (int quantity = 0; quantity <= bound; ++quantity)
+        QVERIFY2(seen[quantity] > 0, qPrintable(QString::number(quantity)));
+    // A zero needs two zeros in a row: far rarer than any other quantity.
+    QVERIFY(seen[0] * 4 < seen[1]);
+}
+
+void TstRules::draw_redraws_a_first_zero_once()
+{
+    struct Case {
+        std::deque<int> draws;
+        int result;
+        int calls;
+    };
+    for (Case c : {Case{{5}, 5, 1}, Case{{0, 7}, 7, 2}, Case{{0, 0, 9}, 0, 2}}) {
+        int calls = 0;
+        const int drawn = exercise::draw_quantity(10, [&](int n) {
+            ++calls;
+            if (n != 11)
+                throw std::logic_error("asked for the wrong range");
+            const int next = c.draws.front();
+            c.draws.pop_front();
+            return next;
+        });
+        QCOMPARE(drawn, c.result);
+        QCOMPARE(calls, c.calls);
+    }
+}
+
+void TstRules::progress_pauses_every_ten_and_ends_at_fifty()
+{
+    for (int count = 0; count <= 60; ++count) {
+        const Progress expected = count == 50                                   ? Progress::finished
+                                  : (count >= 10 && count <= 40 && count % 10 == 0) ? Progress::pause
+                                                                                 : Progress::next_question;
+        QCOMPARE(exercise::progress_after(count), expected);
+    }
+}
+
+void TstRules::names_pictures()
+{
+    QCOMPARE(exercise::quantity_picture(0), "./bilder/fzb_00_blau.bmp");
+    QCOMPARE(exercise::quantity_picture(7), "./bilder/fzb_07_blau.bmp");
+    QCOMPARE(exercise::quantity_picture(10), "./bilder/fzb_10_blau.bmp");
+    QCOMPARE(exercise::reward_picture(30), "./bilder/bilder_richtige_30.bmp");
+    QCOMPARE(exercise::start_picture, "./bilder/bild_start_mirabund.bmp");
+}
+
+QTEST_MAIN(TstRules)
+#include "tst_rules.moc"
