@@ -1,0 +1,348 @@
+#include "exercise/Unit_mirabund.h"
+#include "exercise/rules.h"
+#include "platform/bitmap.h"
+
+#include "test_support.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+using Unit_mirabund::aktuelle_zahl;
+using Unit_mirabund::anzahl_richtige;
+
+namespace {
+
+// The exercise window, open in a working directory with the pictures, driven by keys and clicks.
+class Exercise {
+public:
+    explicit Exercise(bool with_pictures = true)
+        : here(with_pictures)
+    {
+        form.show();
+        QVERIFY(QTest::qWaitForWindowActive(&form));
+    }
+
+    template <class T = QWidget>
+    T* control(const char* name) const { return form.findChild<T*>(name); }
+
+    QLineEdit* answer() const { return control<QLineEdit>("Edit1"); }
+    QString count() const { return control<QLineEdit>("Edit2")->text(); }
+    QPushButton* start_button() const { return control<QPushButton>("BtStart"); }
+
+    void choose_bound(int bound) { form.findChild<platform::RadioGroup*>("RGAuswahl")->set_item_index(bound - 3); }
+    void start() { QTest::mouseClick(start_button(), Qt::LeftButton); }
+    void stop() { QTest::mouseClick(control<QPushButton>("BtStop"), Qt::LeftButton); }
+
+    void type(const QString& keys) { QTest::keyClicks(QApplication::focusWidget(), keys); }
+    void answer_right() { type(QString::number(aktuelle_zahl)); }
+    void answer_wrong() { type(QString::number((aktuelle_zahl + 1) % 10)); }
+
+    QStringList visible() const
+    {
+        QStringList names;
+        for (QWidget* c : form.client()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+            if (c->isVisible())
+                names.append(c->objectName());
+        names.sort();
+        return names;
+    }
+
+    // The picture on screen is the file's.
+    bool shows(const std::string& path) const
+    {
+        const platform::Bitmap file = platform::read_bitmap_file(path);
+        const QImage& shown = form.findChild<platform::PictureView*>("Image1")->picture();
+        return shown.size() == QSize(file.width, file.height)
+               && std::equal(file.pixels.begin(), file.pixels.end(), reinterpret_cast<const uint32_t*>(shown.constBits()));
+    }
+
+    WorkingDirectory here;
+    ErrorBoxSpy box;
+    Unit_mirabund::TForm1 form;
+};
+
+const QStringList start_screen_state{"BtStart", "Image1", "Label3", "RGAuswahl"};
+const QStringList question_state{"BtStop", "Edit1", "Edit2", "Image1", "Label1", "Label2", "Label3"};
+const QStringList pause_state{"BtStart", "BtStop", "Edit2", "Image1", "Label1", "Label2", "Label3"};
+const QStringList finished_state{"BtStart", "BtStop", "Image1", "Label2", "Label3"};
+
+} // namespace
+
+class TstExercise : public QObject {
+    Q_OBJECT
+
+private slots:
+    void start_asks_a_quantity();
+    void right_digit_counts_and_shows_next_picture();
+    void wrong_digit_is_marked_and_can_be_corrected();
+    void no_digit_in_front_is_no_answer_data();
+    void no_digit_in_front_is_no_answer();
+    void pasted_text_is_judged_on_its_first_character();
+    void ten_is_typed_as_two_digits_data();
+    void ten_is_typed_as_two_digits();
+    void pauses_after_every_ten_and_ends_after_fifty();
+    void stop_returns_to_start_screen_data();
+    void stop_returns_to_start_screen();
+    void start_after_stop_selects_placeholder();
+    void bound_limits_quantities();
+    void missing_quantity_picture_keeps_run_going();
+    void missing_reward_picture_keeps_asking();
+    void tab_moves_through_question_controls();
+};
+
+void TstExercise::start_asks_a_quantity()
+{
+    Exercise e;
+    QVERIFY(e.start_button()->hasFocus());
+    QTest::keyClick(e.start_button(), Qt::Key_Return);
+    QCOMPARE(e.visible(), question_state);
+    QVERIFY(e.answer()->hasFocus());
+    QCOMPARE(e.answer()->text(), "?");
+    QCOMPARE(e.answer()->cursorPosition(), 0);
+    QCOMPARE(e.count(), "0");
+    QVERIFY(aktuelle_zahl >= 0 && aktuelle_zahl <= 3);
+    QVERIFY(e.shows(Unit_mirabund::bild_tabelle[aktuelle_zahl]));
+}
+
+void TstExercise::right_digit_counts_and_shows_next_picture()
+{
+    Exercise e;
+    e.start();
+    for (int right = 1; right <= 5; ++right) {
+        e.answer_right();
+        QCOMPARE(e.count(), QString::number(right));
+        QCOMPARE(e.answer()->text(), "?");
+        QCOMPARE(e.answer()->cursorPosition(), 0);
+        QVERIFY(e.shows(Unit_mirabund::bild_tabelle[aktuelle_zahl]));
+    }
+    QCOMPARE(e.box.texts, QStringList());
+}
+
+void TstExercise::wrong_digit_is_marked_and_can_be_corrected()
+{
+    Exercise e;
+    e.start();
+    const int asked = aktuelle_zahl;
+    e.answer_wrong();
+    QCOMPARE(e.answer()->text(), "??");
+    QVERIFY(e.answer()->hasFocus());
+    QCOMPARE(e.count(), "0");
+    QCOMPARE(aktuelle_zahl, asked);
+    e.answer_wrong();
+    QCOMPARE(e.answer()->text(), "??");
+    e.answer_right();
+    QCOMPARE(e.count(), "1");
+    QCOMPARE(e.answer()->text(), "?");
+}
+
+void TstExercise::no_digit_in_front_is_no_answer_data()
+{
+    QTest::addColumn<bool>("behind");
+    QTest::addColumn<QString>("keys");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("letter") << false << "x" << "x?";
+    QTest::newRow("blank") << false << " " << " ?";
+    QTest::newRow("digit behind placeholder") << true << "3" << "?3";
+}
+
+void TstExercise::no_digit_in_front_is_no_answer()
+{
+    QFETCH(bool, behind);
+    QFETCH(QString, keys);
+    QFETCH(QString, text);
+    Exercise e;
+    e.start();
+    const int asked = aktuelle_zahl;
+    if (behind)
+        QTest::keyClick(e.answer(), Qt::Key_End);
+    e.type(keys);
+    QCOMPARE(e.answer()->text(), text);
+    QCOMPARE(e.count(), "0");
+    QCOMPARE(aktuelle_zahl, asked);
+
+    QTest::keyClick(e.answer(), Qt::Key_End);
+    QTest::keyClick(e.answer(), Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(e.answer(), Qt::Key_Delete);
+    QCOMPARE(e.answer()->text(), "");
+    QCOMPARE(e.count(), "0");
+    QCOMPARE(e.box.texts, QStringList());
+}
+
+void TstExercise::pasted_text_is_judged_on_its_first_character()
+{
+    Exercise e;
+    e.start();
+    QApplication::clipboard()->setText(QString::number(aktuelle_zahl % 10) + "abc");
+    QTest::keyClick(e.answer(), Qt::Key_V, Qt::ControlModifier);
+    QCOMPARE(e.count(), aktuelle_zahl == 10 ? "0" : "1");
+}
+
+void TstExercise::ten_is_typed_as_two_digits_data()
+{
+    QTest::addColumn<QString>("keys");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("count");
+    QTest::newRow("one waits") << "1" << "1?" << "0";
+    QTest::newRow("ten is right") << "10" << "?" << "1";
+    QTest::newRow("keypad ten is right") << "kp10" << "?" << "1";
+    QTest::newRow("fifteen is wrong") << "15" << "??" << "0";
+    QTest::newRow("seven is wrong") << "7" << "??" << "0";
+    QTest::newRow("ten after a wrong mark") << "710" << "?" << "1";
+}
+
+void TstExercise::ten_is_typed_as_two_digits()
+{
+    QFETCH(QString, keys);
+    QFETCH(QString, text);
+    QFETCH(QString, count);
+    Exercise e;
+    e.choose_bound(10);
+    e.start();
+    aktuelle_zahl = 10;
+    if (keys.startsWith("kp")) {
+        for (QChar digit : keys.mid(2))
+            QTest::keyClick(e.answer(), Qt::Key(Qt::Key_0 + digit.digitValue()), Qt::KeypadModifier);
+    } else {
+        e.type(keys);
+    }
+    if (count == "0")
+        QCOMPARE(e.answer()->text(), text);
+    else
+        QCOMPARE(e.answer()->text(), "?");
+    QCOMPARE(e.count(), count);
+}
+
+void TstExercise::pauses_after_every_ten_and_ends_after_fifty()
+{
+    Exercise e;
+    e.choose_bound(5);
+    e.start();
+    for (int pause_at : {10, 20, 30, 40}) {
+        while (anzahl_richtige < pause_at)
+            e.answer_right();
+        QCOMPARE(e.visible(), pause_state);
+        QVERIFY(e.shows(exercise::reward_picture(pause_at)));
+        QCOMPARE(e.start_button()->text(), "Weiter");
+        QVERIFY(e.start_button()->hasFocus());
+        QCOMPARE(e.count(), QString::number(pause_at));
+        e.type(" ");
+        QCOMPARE(e.visible(), question_state);
+        QCOMPARE(e.count(), QString::number(pause_at));
+        e.answer_right();
+        QCOMPARE(e.count(), QString::number(pause_at + 1));
+    }
+    while (e.count() != "0")
+        e.answer_right();
+    QCOMPARE(e.visible(), finished_state);
+    QVERIFY(e.shows(exercise::reward_picture(50)));
+    QCOMPARE(anzahl_richtige, 0);
+    QCOMPARE(e.start_button()->text(), "Start");
+    QVERIFY(e.start_button()->hasFocus());
+
+    QTest::keyClick(e.start_button(), Qt::Key_Return);
+    QCOMPARE(e.visible(), question_state);
+    QCOMPARE(e.count(), "0");
+    QCOMPARE(e.form.get_bild_nr() <= 5, true);
+    QCOMPARE(e.box.texts, QStringList());
+}
+
+void TstExercise::stop_returns_to_start_screen_data()
+{
+    QTest::addColumn<int>("right_answers");
+    QTest::newRow("question") << 3;
+    QTest::newRow("pause") << 10;
+    QTest::newRow("finished") << 50;
+}
+
+void TstExercise::stop_returns_to_start_screen()
+{
+    QFETCH(int, right_answers);
+    Exercise e;
+    e.start();
+    for (int i = 0; i < right_answers; ++i) {
+        if (!e.answer()->isVisible())
+            e.start();
+        e.answer_right();
+    }
+    e.stop();
+    QCOMPARE(e.visible(), start_screen_state);
+    QVERIFY(e.shows(exercise::start_picture));
+    QCOMPARE(e.start_button()->text(), "Start");
+    QCOMPARE(anzahl_richtige, 0);
+    QCOMPARE(e.form.focusWidget(), nullptr);
+
+    e.start();
+    QCOMPARE(e.count(), "0");
+}
+
+void TstExercise::start_after_stop_selects_placeholder()
+{
+    Exercise e;
+    e.start();
+    e.stop();
+    e.start();
+    QCOMPARE(e.answer()->text(), "?");
+    QCOMPARE(e.answer()->selectedText(), "?");
+    e.answer_right();
+    QCOMPARE(e.count(), "1");
+}
+
+void TstExercise::bound_limits_quantities()
+{
+    Exercise e;
+    e.start();
+    for (int i = 0; i < 39; ++i) {
+        QVERIFY(aktuelle_zahl >= 0 && aktuelle_zahl <= 3);
+        if (!e.answer()->isVisible())
+            e.start();
+        e.answer_right();
+    }
+}
+
+void TstExercise::missing_quantity_picture_keeps_run_going()
+{
+    Exercise e;
+    e.start();
+    const int asked = aktuelle_zahl;
+    for (int quantity = 0; quantity <= 10; ++quantity)
+        QFile::remove(QString::fromStdString(Unit_mirabund::bild_tabelle[quantity]));
+    e.answer_right();
+    QCOMPARE(e.box.texts.size(), 1);
+    QVERIFY(e.box.texts[0].contains("kann nicht geöffnet werden"));
+    QCOMPARE(e.count(), "1");
+    QCOMPARE(e.answer()->text(), QString::number(asked) + "?");
+    QCOMPARE(e.visible(), question_state);
+}
+
+void TstExercise::missing_reward_picture_keeps_asking()
+{
+    Exercise e;
+    e.start();
+    QFile::remove(QString::fromStdString(exercise::reward_picture(10)));
+    while (anzahl_richtige < 10)
+        e.answer_right();
+    QCOMPARE(e.box.texts.size(), 1);
+    QCOMPARE(e.visible(), question_state);
+    QCOMPARE(e.start_button()->text(), "Start");
+    QCOMPARE(e.count(), "10");
+    QVERIFY(e.answer()->text().endsWith("?"));
+}
+
+void TstExercise::tab_moves_through_question_controls()
+{
+    Exercise e;
+    e.start();
+    QStringList order;
+    for (int i = 0; i < 3; ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        order.append(QApplication::focusWidget()->objectName());
+    }
+    QCOMPARE(order, (QStringList{"BtStop", "Edit2", "Edit1"}));
+}
+
+QTEST_MAIN(TstExercise)
+#include "tst_exercise.moc"
