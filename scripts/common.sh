@@ -1,0 +1,26 @@
+# Shared by the scripts: install the Debian packages that are missing, then build.
+set -euo pipefail
+
+top=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+build="$top/build"
+
+# Installs the named Debian packages that are not installed yet.
+install_missing() {
+    local missing=()
+    for package in "$@"; do
+        dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "ok installed" || missing+=("$package")
+    done
+    [ ${#missing[@]} -eq 0 ] && return
+    local as_root=()
+    [ "$(id -u)" -eq 0 ] || as_root=(sudo)
+    "${as_root[@]}" apt-get update
+    DEBIAN_FRONTEND=noninteractive "${as_root[@]}" apt-get install -y --no-install-recommends "${missing[@]}"
+}
+
+build_packages=(cmake make g++ qt6-base-dev libgl-dev fonts-liberation)
+test_packages=(xvfb xauth openbox x11-utils desktop-file-utils appstream clang libclang-rt-14-dev)
+
+build_program() {
+    cmake -S "$top" -B "$build" -DCMAKE_BUILD_TYPE="${BUILD_TYPE:-RelWithDebInfo}" "$@"
+    cmake --build "$build" -j"$(nproc)"
+}
