@@ -1,0 +1,149 @@
+#include "platform/bitmap.h"
+
+#include <QTest>
+
+#include <algorithm>
+#include <cstdint>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+namespace {
+
+std::string picture_path(const char* name)
+{
+    return std::string(MIRABUND_BILDER_DIR "/") + name;
+}
+
+std::vector<std::uint8_t> file_bytes(const std::string& path)
+{
+    std::ifstream file(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+}
+
+std::uint32_t little_endian(const std::vector<std::uint8_t>& bytes, std::size_t at, int size)
+{
+    std::uint32_t value = 0;
+    for (int i = size - 1; i >= 0; --i)
+        value = value << 8 | bytes.at(at + std::size_t(i));
+    return value;
+}
+
+bool is_blue(std::uint32_t argb)
+{
+    const int r = int(argb >> 16 & 0xff);
+    const int g = int(argb >> 8 & 0xff);
+    const int b = int(argb & 0xff);
+    return b > 150 && b > r + 60 && b > g + 60;
+}
+
+// Sizes of the 4-connected blue regions; smaller specks would be anti-aliasing fringes.
+std::vector<int> blue_region_sizes(const platform::Bitmap& picture)
+{
+    constexpr int smallest_region = 30;
+    const auto blue_at = [&](int x, int y) { return is_blue(picture.pixels[std::size_t(y * picture.width + x)]); };
+    std::vector<bool> seen(picture.pixels.size());
+    std::vector<int> sizes;
+    for (int start = 0; start < picture.width * picture.height; ++start) {
+        if (seen[std::size_t(start)] || !blue_at(start % picture.width, start / picture.width))
+            continue;
+        int size = 0;
+        std::vector<int> todo{start};
+        seen[std::size_t(start)] = true;
+        while (!todo.empty()) {
+            const int at = todo.back();
+            todo.pop_back();
+            ++size;
+            const int x = at % picture.width;
+            const int y = at / picture.width;
+            const int neighbours[4][2] = {{x - 1, y}, {x + 1, y}, {x, y - 1}, {x, y + 1}};
+            for (const auto& [nx, ny] : neighbours) {
+                const int next = ny * picture.width + nx;
+                if (nx >= 0 && nx < picture.width && ny >= 0 && ny < picture.height && !seen[std::size_t(next)]
+                    && blue_at(nx, ny)) {
+                    seen[std::size_t(next)] = true;
+                    todo.push_back(next);
+                }
+            }
+        }
+        if (size >= smallest_region)
+            sizes.push_back(size);
+    }
+    return sizes;
+}
+
+} // namespace
+
+class TstPictures : public QObject {
+    Q_OBJECT
+
+private slots:
+    void isAWindowsBitmapOfThePictureSize_data();
+    void isAWindowsBitmapOfThePictureSize();
+    void quantityPictureShowsThatManyBlueDiscs_data();
+    void quantityPictureShowsThatManyBlueDiscs();
+};
+
+void TstPictures::isAWindowsBitmapOfThePictureSize_data()
+{
+    QTest::addColumn<QString>("name");
+    for (const char* name :
+         {"bild_start_mirabund.bmp", "fzb_00_blau.bmp", "fzb_01_blau.bmp", "fzb_02_blau.bmp", "fzb_03_blau.bmp",
+          "fzb_04_blau.bmp", "fzb_05_blau.bmp", "fzb_06_blau.bmp", "fzb_07_blau.bmp", "fzb_08_blau.bmp",
+          "fzb_09_blau.bmp", "fzb_10_blau.bmp", "bilder_richtige_10.bmp", "bilder_richtige_20.bmp",
+          "bilder_richtige_30.bmp", "bilder_richtige_40.bmp", "bilder_richtige_50.bmp"})
+        QTest::newRow(name) << QString(name);
+}
+
+// The header is checked byte for byte because parents replace these files with their own
+// and other readers are less forgiving than ours about sizes and offsets.
+void TstPictures::isAWindowsBitmapOfThePictureSize()
+{
+    QFETCH(QString, name);
+    const std::string path = picture_path(qPrintable(name));
+    const std::vector<std::uint8_t> bytes = file_bytes(path);
+    const std::uint32_t row_size = 400 * 3;
+    QCOMPARE(bytes.size(), std::size_t(54 + row_size * 225));
+    QCOMPARE(little_endian(bytes, 0, 2), std::uint32_t('B' | 'M' << 8));
+    QCOMPARE(little_endian(bytes, 2, 4), std::uint32_t(bytes.size())); // bfSize
+    QCOMPARE(little_endian(bytes, 10, 4), 54u);                        // bfOffBits
+    QCOMPARE(little_endian(bytes, 14, 4), 40u);                        // BITMAPINFOHEADER
+    QCOMPARE(little_endian(bytes, 18, 4), 400u);
+    QCOMPARE(little_endian(bytes, 22, 4), 225u); // positive: bottom-up
+    QCOMPARE(little_endian(bytes, 26, 2), 1u);   // planes
+    QCOMPARE(little_endian(bytes, 28, 2), 24u);  // bits per pixel
+    QCOMPARE(little_endian(bytes, 30, 4), 0u);   // uncompressed
+    QCOMPARE(little_endian(bytes, 34, 4), row_size * 225);
+    QCOMPARE(little_endian(bytes, 38, 4), 2835u);
+    QCOMPARE(little_endian(bytes, 42, 4), 2835u);
+
+    const platform::Bitmap picture = platform::read_bitmap_file(path);
+    QCOMPARE(picture.width, 400);
+    QCOMPARE(picture.height, 225);
+}
+
+void TstPictures::quantityPictureShowsThatManyBlueDiscs_data()
+{
+    QTest::addColumn<int>("count");
+    for (int count = 0; count <= 10; ++count)
+        QTest::addRow("fzb_%02d_blau.bmp", count) << count;
+}
+
+// A child counts the blue things: exactly as many as the file stands for, all of one size,
+// so that none of them is two discs run together.
+void TstPictures::quantityPictureShowsThatManyBlueDiscs()
+{
+    QFETCH(int, count);
+    const std::string name = QStringLiteral("fzb_%1_blau.bmp").arg(count, 2, 10, QLatin1Char('0')).toStdString();
+    const std::vector<int> sizes = blue_region_sizes(platform::read_bitmap_file(picture_path(name.c_str())));
+    QCOMPARE(int(sizes.size()), count);
+    if (count > 0) {
+        const auto [smallest, largest] = std::ranges::minmax(sizes);
+        QVERIFY2(largest <= smallest * 11 / 10,
+                 qPrintable(QStringLiteral("regions of %1 to %2 pixels").arg(smallest).arg(largest)));
+    }
+}
+
+QTEST_MAIN(TstPictures)
+#include "tst_pictures.moc"
