@@ -220,7 +220,7 @@ void check_picture(const InfoHeader& info)
 
 std::array<std::uint32_t, 4> read_masks(Cursor& in, const InfoHeader& info)
 {
-    if (info.compression == bi_rgb)
+    if (info.compression != bi_bitfields && info.compression != bi_alphabitfields)
         return info.bit_count == 16 ? std::array<std::uint32_t, 4>{0x7C00, 0x03E0, 0x001F, 0}
                                     : std::array<std::uint32_t, 4>{0xFF0000, 0xFF00, 0xFF, 0};
     std::array<std::uint32_t, 4> masks = info.masks;

@@ -1,0 +1,231 @@
+#include "bitmap_fixtures.h"
+
+namespace fixtures {
+namespace {
+
+void put16(std::vector<std::uint8_t>& out, std::uint32_t value)
+{
+    out.push_back(static_cast<std::uint8_t>(value));
+    out.push_back(static_cast<std::uint8_t>(value >> 8));
+}
+
+void put32(std::vector<std::uint8_t>& out, std::uint32_t value)
+{
+    put16(out, value);
+    put16(out, value >> 16);
+}
+
+std::vector<std::uint8_t> info_header(const BmpFile& file)
+{
+    std::vector<std::uint8_t> h;
+    put32(h, file.header_size);
+    if (file.header_size == 12) {
+        put16(h, static_cast<std::uint32_t>(file.width));
+        put16(h, static_cast<std::uint32_t>(file.height));
+        put16(h, file.planes);
+        put16(h, file.bit_count);
+        return h;
+    }
+    put32(h, static_cast<std::uint32_t>(file.width));
+    put32(h, static_cast<std::uint32_t>(file.height));
+    put16(h, file.planes);
+    put16(h, file.bit_count);
+    put32(h, file.compression);
+    put32(h, static_cast<std::uint32_t>(file.pixels.size()));
+    put32(h, 2835);
+    put32(h, 2835);
+    put32(h, file.colours_used);
+    put32(h, 0);
+    if (file.header_size >= 52 && file.header_size != 64) {
+        for (std::size_t i = 0; i < (file.header_size == 52 ? 3u : 4u); ++i)
+            put32(h, i < file.masks.size() ? file.masks[i] : 0);
+    }
+    h.resize(file.header_size, 0);
+    return h;
+}
+
+std::vector<std::uint32_t> ramp(int count, int modulo)
+{
+    std::vector<std::uint32_t> values;
+    for (int i = 0; i < count; ++i)
+        values.push_back(static_cast<std::uint32_t>((i * 7 + 3) % modulo));
+    return values;
+}
+
+// Whole pixels that exercise every bit of each field.
+std::vector<std::uint32_t> pixel_ramp(int count, std::uint32_t seed)
+{
+    std::vector<std::uint32_t> values;
+    std::uint32_t v = seed;
+    for (int i = 0; i < count; ++i) {
+        v = v * 1664525u + 1013904223u;
+        values.push_back(v);
+    }
+    return values;
+}
+
+BmpFile indexed(std::uint32_t header_size, int bit_count)
+{
+    BmpFile f;
+    f.header_size = header_size;
+    f.bit_count = static_cast<std::uint16_t>(bit_count);
+    f.palette = palette(1 << bit_count);
+    f.pixels = pack_rows(ramp(15, 1 << bit_count), 5, bit_count);
+    return f;
+}
+
+BmpFile whole(std::uint32_t header_size, int bit_count, std::uint32_t compression,
+              std::vector<std::uint32_t> masks)
+{
+    BmpFile f;
+    f.header_size = header_size;
+    f.bit_count = static_cast<std::uint16_t>(bit_count);
+    f.compression = compression;
+    f.masks = std::move(masks);
+    std::vector<std::uint32_t> values = pixel_ramp(15, 12345);
+    if (bit_count < 32) {
+        for (auto& v : values)
+            v &= (1u << bit_count) - 1;
+    }
+    f.pixels = pack_rows(values, 5, bit_count);
+    return f;
+}
+
+BmpFile rle(int bit_count, std::vector<std::uint8_t> stream)
+{
+    BmpFile f = indexed(40, bit_count);
+    f.compression = bit_count == 8 ? 1 : 2;
+    f.pixels = std::move(stream);
+    return f;
+}
+
+} // namespace
+
+std::vector<std::uint8_t> write(const BmpFile& file)
+{
+    const std::vector<std::uint8_t> header = info_header(file);
+    std::vector<std::uint8_t> table;
+    if (file.header_size == 40) {
+        for (std::uint32_t mask : file.masks)
+            put32(table, mask);
+    }
+    for (std::uint32_t colour : file.palette) {
+        put16(table, colour);
+        table.push_back(static_cast<std::uint8_t>(colour >> 16));
+        if (file.header_size != 12)
+            table.push_back(0);
+    }
+    const auto offset = static_cast<std::uint32_t>(14 + header.size() + table.size() + file.gap);
+    std::vector<std::uint8_t> out{'B', 'M'};
+    put32(out, offset + static_cast<std::uint32_t>(file.pixels.size()));
+    put32(out, 0);
+    put32(out, file.pixel_offset.value_or(offset));
+    out.insert(out.end(), header.begin(), header.end());
+    out.insert(out.end(), table.begin(), table.end());
+    out.resize(out.size() + file.gap, 0);
+    out.insert(out.end(), file.pixels.begin(), file.pixels.end());
+    return out;
+}
+
+std::vector<std::uint8_t> pack_rows(const std::vector<std::uint32_t>& values, int width,
+                                    int bit_count)
+{
+    std::vector<std::uint8_t> out;
+    for (std::size_t start = 0; start < values.size(); start += static_cast<std::size_t>(width)) {
+        std::vector<std::uint8_t> row;
+        int used = 8; // bits filled in the last byte of a row of small indices
+        for (int x = 0; x < width; ++x) {
+            const std::uint32_t v = values[start + static_cast<std::size_t>(x)];
+            if (bit_count < 8) {
+                if (used == 8) {
+                    row.push_back(0);
+                    used = 0;
+                }
+                used += bit_count;
+                row.back() = static_cast<std::uint8_t>(row.back() | v << (8 - used));
+            } else {
+                for (int b = 0; b < bit_count; b += 8)
+                    row.push_back(static_cast<std::uint8_t>(v >> b));
+            }
+        }
+        row.resize((row.size() + 3) / 4 * 4, 0);
+        out.insert(out.end(), row.begin(), row.end());
+    }
+    return out;
+}
+
+std::vector<std::uint32_t> palette(int count)
+{
+    std::vector<std::uint32_t> colours;
+    for (int i = 0; i < count; ++i) {
+        const auto n = static_cast<std::uint32_t>(i);
+        colours.push_back((n * 37 + 11) % 256 << 16 | (n * 91 + 50) % 256 << 8 | (255 - n));
+    }
+    return colours;
+}
+
+std::vector<Variant> variants()
+{
+    std::vector<Variant> out;
+    auto add = [&](std::string name, const BmpFile& f) { out.push_back({std::move(name), write(f)}); };
+
+    for (int bits : {1, 2, 4, 8})
+        add("info40 " + std::to_string(bits) + " bpp", indexed(40, bits));
+    add("core 1 bpp", indexed(12, 1));
+    add("core 4 bpp", indexed(12, 4));
+    add("core 8 bpp", indexed(12, 8));
+    add("core 24 bpp", whole(12, 24, 0, {}));
+    add("os2 64 8 bpp", indexed(64, 8));
+    add("v4 108 8 bpp", indexed(108, 8));
+    add("info40 16 bpp 555", whole(40, 16, 0, {}));
+    add("info40 24 bpp", whole(40, 24, 0, {}));
+    add("info40 32 bpp", whole(40, 32, 0, {}));
+    add("v5 124 24 bpp", whole(124, 24, 0, {}));
+    add("v5 124 32 bpp rgb ignores masks", whole(124, 32, 0, {0xFF0000, 0xFF00, 0xFF, 0xFF000000}));
+    add("bitfields 565", whole(40, 16, 3, {0xF800, 0x07E0, 0x001F}));
+    add("bitfields 555", whole(40, 16, 3, {0x7C00, 0x03E0, 0x001F}));
+    add("bitfields 888", whole(40, 32, 3, {0xFF0000, 0xFF00, 0xFF}));
+    add("bitfields odd 32", whole(40, 32, 3, {0x3FF00000, 0x000FFC00, 0x000003FF}));
+    add("bitfields odd 16", whole(40, 16, 3, {0x0F00, 0x00F0, 0x000F}));
+    add("v2 52 bitfields 565", whole(52, 16, 3, {0xF800, 0x07E0, 0x001F}));
+    add("v3 56 bitfields 8888", whole(56, 32, 3, {0xFF0000, 0xFF00, 0xFF, 0xFF000000}));
+    add("v4 108 bitfields 4444", whole(108, 16, 3, {0x0F00, 0x00F0, 0x000F, 0xF000}));
+    add("v5 124 bitfields 8888", whole(124, 32, 3, {0xFF0000, 0xFF00, 0xFF, 0xFF000000}));
+    add("v5 124 bitfields 1555", whole(124, 16, 3, {0x7C00, 0x03E0, 0x001F, 0x8000}));
+    add("alphabitfields 40", whole(40, 32, 6, {0xFF0000, 0xFF00, 0xFF, 0xFF000000}));
+
+    BmpFile top_down = whole(40, 24, 0, {});
+    top_down.height = -3;
+    add("top-down 24 bpp", top_down);
+    BmpFile top_down_indexed = indexed(40, 8);
+    top_down_indexed.height = -3;
+    add("top-down 8 bpp", top_down_indexed);
+
+    BmpFile short_palette = indexed(40, 8);
+    short_palette.colours_used = 4;
+    short_palette.palette.resize(4);
+    add("short palette", short_palette);
+
+    BmpFile gap = whole(40, 24, 0, {});
+    gap.gap = 10;
+    add("gap before pixels", gap);
+    BmpFile no_offset = indexed(40, 4);
+    no_offset.pixel_offset = 0;
+    add("pixel offset 0", no_offset);
+    BmpFile offset_in_header = indexed(40, 8);
+    offset_in_header.pixel_offset = 20;
+    add("pixel offset inside headers", offset_in_header);
+
+    add("rle8", rle(8, {2, 1, 0, 3, 2, 3, 4, 0, 0, 0,    // encoded, absolute with pad, EOL
+                        0, 4, 1, 2, 3, 4, 1, 5, 0, 0,    // absolute without pad
+                        5, 6, 0, 1}));                   // end of bitmap
+    add("rle8 delta", rle(8, {2, 1, 0, 2, 2, 1, 1, 7, 0, 0, 3, 3, 0, 1}));
+    add("rle4", rle(4, {5, 0x12, 0, 0,                   // alternating run
+                        0, 5, 0x34, 0x56, 0x70, 0, 0, 0, // absolute run, padded to a word
+                        2, 0xAB, 3, 0xCD, 0, 1}));
+    add("rle4 delta", rle(4, {3, 0xAB, 0, 2, 1, 1, 1, 0xC0, 0, 0, 5, 0x9E, 0, 1}));
+    add("rle8 without end", rle(8, {5, 1, 0, 0, 5, 2}));
+    return out;
+}
+
+} // namespace fixtures

@@ -1,0 +1,430 @@
+#include "bitmap_fixtures.h"
+#include "platform/bitmap.h"
+#include "platform/failure.h"
+
+#include <QDir>
+#include <QFile>
+#include <QSet>
+#include <QImage>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <cerrno>
+#include <cstring>
+
+using platform::Bitmap;
+using Bytes = std::vector<std::uint8_t>;
+using Pixels = std::vector<std::uint32_t>;
+
+Q_DECLARE_METATYPE(Bytes)
+Q_DECLARE_METATYPE(Pixels)
+
+namespace {
+
+const QString invalid = QStringLiteral("Bitmap ist ungültig");
+const QString cut_short = QStringLiteral("Stream-Lesefehler");
+
+Pixels qt_pixels(const Bytes& bytes)
+{
+    const QImage image = QImage::fromData(bytes.data(), static_cast<int>(bytes.size()), "BMP")
+                             .convertToFormat(QImage::Format_ARGB32);
+    Pixels pixels;
+    for (int y = 0; y < image.height(); ++y) {
+        const auto* row = reinterpret_cast<const std::uint32_t*>(image.constScanLine(y));
+        pixels.insert(pixels.end(), row, row + image.width());
+    }
+    return pixels;
+}
+
+QString failure_of(const Bytes& bytes)
+{
+    try {
+        platform::decode_bitmap(bytes);
+    } catch (const platform::Failure& failure) {
+        return QString::fromUtf8(failure.what());
+    }
+    return {};
+}
+
+// A 24-bit picture of 2 × 2 pixels; its stored rows run bottom to top.
+fixtures::BmpFile two_by_two()
+{
+    fixtures::BmpFile f;
+    f.width = 2;
+    f.height = 2;
+    f.pixels = {1, 2, 3, 4, 5, 6, 0, 0, 7, 8, 9, 10, 11, 12, 0, 0};
+    return f;
+}
+
+Bytes with(fixtures::BmpFile f, auto change)
+{
+    change(f);
+    return fixtures::write(f);
+}
+
+Bytes cut(Bytes bytes, std::size_t size)
+{
+    bytes.resize(size);
+    return bytes;
+}
+
+Bytes poke32(Bytes bytes, std::size_t at, std::uint32_t value)
+{
+    for (int i = 0; i < 4; ++i)
+        bytes[at + static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(value >> (8 * i));
+    return bytes;
+}
+
+QString reason(int error)
+{
+    QString text = QString::fromLocal8Bit(std::strerror(error));
+    while (text.endsWith(u'.') || text.endsWith(u' ') || text.endsWith(u'\n'))
+        text.chop(1);
+    return text;
+}
+
+void write_file(const QString& path, const Bytes& bytes)
+{
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(reinterpret_cast<const char*>(bytes.data()), static_cast<qint64>(bytes.size()));
+}
+
+// Runs the test from a fresh working directory and returns to the old one afterwards.
+class InTemporaryDir {
+public:
+    InTemporaryDir() { QDir::setCurrent(dir_.path()); }
+    ~InTemporaryDir() { QDir::setCurrent(old_); }
+    QString path() const { return QDir::currentPath(); }
+
+private:
+    QString old_ = QDir::currentPath();
+    QTemporaryDir dir_;
+};
+
+} // namespace
+
+class TstBitmap : public QObject {
+    Q_OBJECT
+
+private slots:
+    void decodes_like_qt_data();
+    void decodes_like_qt();
+    void decodes_by_hand_data();
+    void decodes_by_hand();
+    void scales_bit_fields_data();
+    void scales_bit_fields();
+    void rejects_damaged_files_data();
+    void rejects_damaged_files();
+    void loads_incomplete_files_data();
+    void loads_incomplete_files();
+    void reports_files_that_cannot_be_opened_data();
+    void reports_files_that_cannot_be_opened();
+    void reads_an_empty_file_as_empty_picture();
+    void reads_only_what_the_picture_needs();
+};
+
+// Qt's reader is the independent judge, except for the variants where it departs from the
+// format: it reads no 2 bpp pictures and no 52- or 56-byte headers nor alpha bit fields
+// after a 40-byte one; it widens a 5-bit field by a shift (31 becomes 248, not 255) and
+// reads fields wider than 8 bits as 0; it takes alpha from a header's mask even without
+// bit fields; it makes indices past a short palette transparent, where we draw them opaque
+// black; and it leaves pixels that an RLE stream skips undefined, where we give them palette
+// entry 0. Those variants are checked against values worked out by hand below.
+void TstBitmap::decodes_like_qt_data()
+{
+    QTest::addColumn<Bytes>("bytes");
+    const QSet<QString> qt_departs = {
+        "info40 2 bpp", "info40 16 bpp 555", "bitfields 565", "bitfields 555",
+        "bitfields odd 32", "bitfields odd 16", "v2 52 bitfields 565", "v3 56 bitfields 8888",
+        "v4 108 bitfields 4444", "v5 124 bitfields 1555", "alphabitfields 40",
+        "v5 124 32 bpp rgb ignores masks", "short palette", "rle8 delta", "rle4 delta",
+        "rle8 without end",
+    };
+    for (const fixtures::Variant& variant : fixtures::variants()) {
+        if (!qt_departs.contains(QString::fromStdString(variant.name)))
+            QTest::newRow(variant.name.c_str()) << variant.bytes;
+    }
+}
+
+void TstBitmap::decodes_like_qt()
+{
+    QFETCH(Bytes, bytes);
+    const Pixels expected = qt_pixels(bytes);
+    QVERIFY(!expected.empty());
+    const Bitmap bitmap = platform::decode_bitmap(bytes);
+    QCOMPARE(bitmap.width, 5);
+    QCOMPARE(bitmap.height, 3);
+    QCOMPARE(bitmap.pixels, expected);
+}
+
+// Small pictures with palette blue, green, red, where Qt cannot judge (see above).
+void TstBitmap::decodes_by_hand_data()
+{
+    QTest::addColumn<Bytes>("bytes");
+    QTest::addColumn<Pixels>("pixels");
+
+    const std::uint32_t blue = 0xFF0000FF, green = 0xFF00FF00, red = 0xFFFF0000;
+    const std::uint32_t black = 0xFF000000, white = 0xFFFFFFFF;
+    fixtures::BmpFile f;
+    f.width = 3;
+    f.height = 2;
+    f.bit_count = 8;
+    f.colours_used = 3;
+    f.palette = {0x0000FF, 0x00FF00, 0xFF0000};
+    auto make = [&](int bit_count, std::uint32_t compression, Bytes pixels) {
+        return with(f, [&](auto& g) {
+            g.bit_count = static_cast<std::uint16_t>(bit_count);
+            g.compression = compression;
+            g.pixels = pixels;
+        });
+    };
+
+    QTest::newRow("2 bpp") << make(2, 0, fixtures::pack_rows({0, 1, 2, 2, 1, 0}, 3, 2))
+                           << Pixels{red, green, blue, blue, green, red};
+    QTest::newRow("16 bpp rows") << make(16, 0, fixtures::pack_rows({0x7C00, 0x03E0, 0x001F, 0, 0x7FFF, 0x4210}, 3, 16))
+                                 << Pixels{black, white, 0xFF848484, red, green, blue};
+    QTest::newRow("index past the palette") << make(8, 0, {3, 255, 2, 0, 0, 1, 1, 0})
+                                            << Pixels{blue, green, green, black, black, red};
+    QTest::newRow("1 bpp with one colour") << with(f, [](auto& g) {
+        g.bit_count = 1;
+        g.colours_used = 1;
+        g.palette.resize(1);
+        g.pixels = fixtures::pack_rows({0, 1, 0, 1, 1, 0}, 3, 1);
+    }) << Pixels{black, black, blue, blue, black, blue};
+    QTest::newRow("rle8 delta") << make(8, 1, {1, 2, 0, 2, 1, 1, 1, 1, 0, 1})
+                                << Pixels{blue, blue, green, red, blue, blue};
+    QTest::newRow("rle8 end of line") << make(8, 1, {1, 1, 0, 0, 2, 2, 0, 1})
+                                      << Pixels{red, red, blue, green, blue, blue};
+    QTest::newRow("rle8 absolute") << make(8, 1, {0, 3, 2, 1, 2, 0, 0, 0, 0, 3, 1, 1, 1, 0, 0, 1})
+                                   << Pixels{green, green, green, red, green, red};
+    QTest::newRow("rle4 delta and absolute") << make(4, 2, {1, 0x20, 0, 2, 1, 0, 1, 0x10, 0, 0, 0, 3, 0x12, 0x10, 0, 1})
+                                             << Pixels{green, red, green, red, blue, green};
+    QTest::newRow("rle4 run alternates") << make(4, 2, {3, 0x21, 0, 0, 2, 0x02, 0, 1})
+                                         << Pixels{blue, red, blue, red, green, red};
+    QTest::newRow("rle run past the edge") << make(8, 1, {9, 1, 0, 0, 1, 2, 0, 1})
+                                           << Pixels{red, blue, blue, green, green, green};
+    QTest::newRow("rle past the last row") << make(8, 1, {0, 2, 0, 9, 3, 2}) << Pixels(6, blue);
+}
+
+void TstBitmap::decodes_by_hand()
+{
+    QFETCH(Bytes, bytes);
+    QFETCH(Pixels, pixels);
+    QCOMPARE(platform::decode_bitmap(bytes).pixels, pixels);
+}
+
+// One pixel of 16 or 32 bits: each field scales from its width to 8 bits with rounding,
+// and alpha is there only where a mask names it.
+void TstBitmap::scales_bit_fields_data()
+{
+    QTest::addColumn<int>("bit_count");
+    QTest::addColumn<int>("compression");
+    QTest::addColumn<std::uint32_t>("header_size");
+    QTest::addColumn<std::vector<std::uint32_t>>("masks");
+    QTest::addColumn<std::uint32_t>("pixel");
+    QTest::addColumn<std::uint32_t>("colour");
+    QTest::addColumn<bool>("has_alpha");
+
+    using M = std::vector<std::uint32_t>;
+    QTest::newRow("565 white") << 16 << 3 << 40u << M{0xF800, 0x07E0, 0x001F} << 0xFFFFu << 0xFFFFFFFFu << false;
+    QTest::newRow("565 lowest steps") << 16 << 3 << 40u << M{0xF800, 0x07E0, 0x001F} << 0x0821u << 0xFF080408u << false;
+    QTest::newRow("565 middle") << 16 << 3 << 40u << M{0xF800, 0x07E0, 0x001F} << 0x8410u << 0xFF848284u << false;
+    QTest::newRow("16 bpp rgb is 555") << 16 << 0 << 40u << M{} << 0x801Fu << 0xFF0000FFu << false;
+    QTest::newRow("10 bit fields") << 32 << 3 << 40u << M{0x3FF00000, 0x000FFC00, 0x000003FF} << 0x200007FFu << 0xFF8000FFu << false;
+    QTest::newRow("565 in v2 header") << 16 << 3 << 52u << M{0xF800, 0x07E0, 0x001F} << 0xF81Fu << 0xFFFF00FFu << false;
+    QTest::newRow("one bit field") << 16 << 3 << 40u << M{0x8000, 0x4000, 0x0001} << 0x8001u << 0xFFFF00FFu << false;
+    QTest::newRow("empty mask is zero") << 16 << 3 << 40u << M{0, 0x00FF, 0xFF00} << 0xFFFFu << 0xFF00FFFFu << false;
+    QTest::newRow("32 bpp rgb ignores the fourth byte") << 32 << 0 << 40u << M{} << 0x12345678u << 0xFF345678u << false;
+    QTest::newRow("alpha mask in v3 header") << 32 << 3 << 56u << M{0xFF0000, 0xFF00, 0xFF, 0xFF000000} << 0x12345678u << 0x12345678u << true;
+    QTest::newRow("no alpha mask in v3 header") << 32 << 3 << 56u << M{0xFF0000, 0xFF00, 0xFF, 0} << 0x12345678u << 0xFF345678u << false;
+    QTest::newRow("alpha in the low byte") << 32 << 3 << 124u << M{0xFF000000, 0xFF0000, 0xFF00, 0xFF} << 0x11223344u << 0x44112233u << true;
+    QTest::newRow("alphabitfields after info header") << 32 << 6 << 40u << M{0xFF0000, 0xFF00, 0xFF, 0xFF000000} << 0x80FF0000u << 0x80FF0000u << true;
+    QTest::newRow("1 bit alpha") << 16 << 3 << 108u << M{0x7C00, 0x03E0, 0x001F, 0x8000} << 0x7FFFu << 0x00FFFFFFu << true;
+    QTest::newRow("rgb ignores header masks") << 32 << 0 << 124u << M{0xFF, 0xFF00, 0xFF0000, 0xFF000000} << 0x12345678u << 0xFF345678u << false;
+}
+
+void TstBitmap::scales_bit_fields()
+{
+    QFETCH(int, bit_count);
+    QFETCH(int, compression);
+    QFETCH(std::uint32_t, header_size);
+    QFETCH(std::vector<std::uint32_t>, masks);
+    QFETCH(std::uint32_t, pixel);
+    QFETCH(std::uint32_t, colour);
+    QFETCH(bool, has_alpha);
+
+    fixtures::BmpFile f;
+    f.header_size = header_size;
+    f.width = 1;
+    f.height = 1;
+    f.bit_count = static_cast<std::uint16_t>(bit_count);
+    f.compression = static_cast<std::uint32_t>(compression);
+    f.masks = masks;
+    f.pixels = fixtures::pack_rows({pixel}, 1, bit_count);
+    const Bitmap bitmap = platform::decode_bitmap(fixtures::write(f));
+    QCOMPARE(bitmap.pixels, Pixels{colour});
+    QCOMPARE(bitmap.has_alpha, has_alpha);
+}
+
+void TstBitmap::rejects_damaged_files_data()
+{
+    QTest::addColumn<Bytes>("bytes");
+    QTest::addColumn<QString>("message");
+
+    const fixtures::BmpFile good = two_by_two();
+    const Bytes bytes = fixtures::write(good);
+    fixtures::BmpFile indexed = good;
+    indexed.bit_count = 8;
+    indexed.palette = fixtures::palette(256);
+    indexed.pixels = fixtures::pack_rows({1, 2, 3, 4}, 2, 8);
+    auto changed = [&](auto change) { return with(good, change); };
+
+    QTest::newRow("1 byte") << Bytes{'B'} << cut_short;
+    QTest::newRow("13 bytes") << cut(bytes, 13) << cut_short;
+    QTest::newRow("ends in header size") << cut(bytes, 16) << cut_short;
+    QTest::newRow("ends inside info header") << cut(bytes, 14 + 20) << cut_short;
+    QTest::newRow("ends inside core header") << cut(changed([](auto& f) { f.header_size = 12; }), 20) << cut_short;
+    QTest::newRow("ends inside colour table") << cut(fixtures::write(indexed), 14 + 40 + 100) << cut_short;
+    QTest::newRow("ends inside short colour table") << cut(with(indexed, [](auto& f) { f.colours_used = 2; f.palette.resize(2); }), 14 + 40 + 7) << cut_short;
+    QTest::newRow("ends inside bit masks") << cut(changed([](auto& f) { f.bit_count = 16; f.compression = 3; f.masks = {0xF800, 0x7E0, 0x1F}; }), 14 + 40 + 10) << cut_short;
+    QTest::newRow("wrong signature") << [&] { Bytes b = bytes; b[1] = 'A'; return b; }() << invalid;
+    QTest::newRow("signature only") << Bytes{'B', 'M'} << cut_short;
+    QTest::newRow("planes 0") << changed([](auto& f) { f.planes = 0; }) << invalid;
+    QTest::newRow("planes 2") << changed([](auto& f) { f.planes = 2; }) << invalid;
+    QTest::newRow("planes 2 in core header") << changed([](auto& f) { f.header_size = 12; f.planes = 2; }) << invalid;
+    QTest::newRow("header size 20") << poke32(bytes, 14, 20) << invalid;
+    QTest::newRow("header size huge") << poke32(bytes, 14, 0xFFFFFFFF) << invalid;
+    QTest::newRow("width 0") << changed([](auto& f) { f.width = 0; }) << invalid;
+    QTest::newRow("negative width") << changed([](auto& f) { f.width = -2; }) << invalid;
+    QTest::newRow("width 16385") << changed([](auto& f) { f.width = 16385; }) << invalid;
+    QTest::newRow("width 1e9") << changed([](auto& f) { f.width = 1000000000; }) << invalid;
+    QTest::newRow("height 0") << changed([](auto& f) { f.height = 0; }) << invalid;
+    QTest::newRow("height 16385") << changed([](auto& f) { f.height = 16385; }) << invalid;
+    QTest::newRow("height -16385") << changed([](auto& f) { f.height = -16385; }) << invalid;
+    QTest::newRow("height 1e9") << changed([](auto& f) { f.height = 1000000000; }) << invalid;
+    QTest::newRow("height most negative") << changed([](auto& f) { f.height = INT32_MIN; }) << invalid;
+    QTest::newRow("pixels over 64 Mi") << changed([](auto& f) { f.width = 16384; f.height = 4097; }) << invalid;
+    QTest::newRow("bit count 0") << changed([](auto& f) { f.bit_count = 0; }) << invalid;
+    QTest::newRow("bit count 3") << changed([](auto& f) { f.bit_count = 3; }) << invalid;
+    QTest::newRow("bit count 48") << changed([](auto& f) { f.bit_count = 48; }) << invalid;
+    QTest::newRow("jpeg") << changed([](auto& f) { f.compression = 4; }) << invalid;
+    QTest::newRow("png") << changed([](auto& f) { f.compression = 5; }) << invalid;
+    QTest::newRow("cmyk") << changed([](auto& f) { f.compression = 11; }) << invalid;
+    QTest::newRow("rle8 with 4 bits") << with(indexed, [](auto& f) { f.bit_count = 4; f.compression = 1; f.palette.resize(16); }) << invalid;
+    QTest::newRow("rle4 with 8 bits") << with(indexed, [](auto& f) { f.compression = 2; }) << invalid;
+    QTest::newRow("rle8 top-down") << with(indexed, [](auto& f) { f.compression = 1; f.height = -2; }) << invalid;
+    QTest::newRow("bitfields with 24 bits") << changed([](auto& f) { f.compression = 3; f.masks = {0xFF0000, 0xFF00, 0xFF}; }) << invalid;
+    QTest::newRow("huffman in os2 header") << changed([](auto& f) { f.header_size = 64; f.bit_count = 1; f.compression = 3; }) << invalid;
+    QTest::newRow("mask with a hole") << changed([](auto& f) { f.bit_count = 16; f.compression = 3; f.masks = {0xF00F, 0x7E0, 0x1F}; }) << invalid;
+    QTest::newRow("colours used 257") << with(indexed, [](auto& f) { f.colours_used = 257; }) << invalid;
+}
+
+void TstBitmap::rejects_damaged_files()
+{
+    QFETCH(Bytes, bytes);
+    QFETCH(QString, message);
+    QCOMPARE(failure_of(bytes), message);
+}
+
+// Missing pixel bytes read as zero: black in 24-bit pictures, palette entry 0 in indexed
+// and RLE ones; bytes past the picture the header announces are never looked at.
+void TstBitmap::loads_incomplete_files_data()
+{
+    QTest::addColumn<Bytes>("bytes");
+    QTest::addColumn<Pixels>("pixels");
+
+    const Bytes bytes = fixtures::write(two_by_two());
+    fixtures::BmpFile rle;
+    rle.width = 3;
+    rle.height = 2;
+    rle.bit_count = 8;
+    rle.compression = 1;
+    rle.colours_used = 3;
+    rle.palette = {0x0000FF, 0x00FF00, 0xFF0000};
+    rle.pixels = {2, 1, 0, 0, 3, 2};
+    const Bytes rle_bytes = fixtures::write(rle);
+    fixtures::BmpFile indexed = rle;
+    indexed.compression = 0;
+    indexed.pixels = {2, 1, 0, 0, 1};
+    const std::uint32_t blue = 0xFF0000FF, green = 0xFF00FF00, red = 0xFFFF0000;
+
+    QTest::newRow("empty") << Bytes{} << Pixels{};
+    QTest::newRow("no pixel data") << cut(bytes, bytes.size() - 16) << Pixels(4, 0xFF000000);
+    QTest::newRow("24 bpp cut in a row") << cut(bytes, bytes.size() - 5)
+                                         << Pixels{0xFF090807, 0xFF000000, 0xFF030201, 0xFF060504};
+    QTest::newRow("trailing bytes") << [&] { Bytes b = bytes; b.resize(b.size() + 100, 0xEE); return b; }()
+                                    << Pixels{0xFF090807, 0xFF0C0B0A, 0xFF030201, 0xFF060504};
+    QTest::newRow("pixel offset past the end") << poke32(bytes, 10, 100000) << Pixels(4, 0xFF000000);
+    QTest::newRow("8 bpp cut short") << fixtures::write(indexed) << Pixels{green, blue, blue, red, green, blue};
+    QTest::newRow("rle without end") << cut(rle_bytes, rle_bytes.size() - 1) << Pixels{blue, blue, blue, green, green, blue};
+    QTest::newRow("rle absolute run cut") << with(rle, [](auto& f) { f.pixels = {0, 3, 1}; }) << Pixels{blue, blue, blue, green, blue, blue};
+    QTest::newRow("rle delta cut") << with(rle, [](auto& f) { f.pixels = {1, 2, 0, 2, 1}; }) << Pixels{blue, blue, blue, red, blue, blue};
+}
+
+void TstBitmap::loads_incomplete_files()
+{
+    QFETCH(Bytes, bytes);
+    QFETCH(Pixels, pixels);
+    QCOMPARE(platform::decode_bitmap(bytes).pixels, pixels);
+}
+
+void TstBitmap::reports_files_that_cannot_be_opened_data()
+{
+    QTest::addColumn<bool>("make_directory");
+    QTest::addColumn<int>("error");
+    QTest::newRow("missing") << false << ENOENT;
+    QTest::newRow("a directory") << true << EISDIR;
+}
+
+void TstBitmap::reports_files_that_cannot_be_opened()
+{
+    QFETCH(bool, make_directory);
+    QFETCH(int, error);
+    const InTemporaryDir dir;
+    if (make_directory)
+        QVERIFY(QDir().mkpath("bilder/x.bmp"));
+    QString message;
+    try {
+        platform::read_bitmap_file("./bilder/x.bmp");
+    } catch (const platform::Failure& failure) {
+        message = QString::fromUtf8(failure.what());
+    }
+    QCOMPARE(message, "Datei " + dir.path() + "/bilder/x.bmp kann nicht geöffnet werden. " + reason(error));
+}
+
+void TstBitmap::reads_an_empty_file_as_empty_picture()
+{
+    const InTemporaryDir dir;
+    write_file("leer.bmp", {});
+    const Bitmap bitmap = platform::read_bitmap_file("./leer.bmp");
+    QVERIFY(bitmap.empty());
+    QCOMPARE(bitmap.width, 0);
+    QCOMPARE(bitmap.height, 0);
+}
+
+// The pixel data lies 3 GB into a sparse file of 6 GB: only the header and the few bytes
+// the picture needs are read, so reading the whole file would exhaust memory.
+void TstBitmap::reads_only_what_the_picture_needs()
+{
+    const InTemporaryDir dir;
+    constexpr std::uint32_t pixels_at = 3'000'000'000u;
+    fixtures::BmpFile f = two_by_two();
+    const Bytes pixels = f.pixels;
+    f.pixels.clear();
+    f.pixel_offset = pixels_at;
+    QFile file("gross.bmp");
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    const Bytes head = fixtures::write(f);
+    file.write(reinterpret_cast<const char*>(head.data()), static_cast<qint64>(head.size()));
+    QVERIFY(file.seek(pixels_at));
+    file.write(reinterpret_cast<const char*>(pixels.data()), static_cast<qint64>(pixels.size()));
+    QVERIFY(file.resize(qint64{6} << 30));
+    file.close();
+
+    const Bitmap bitmap = platform::read_bitmap_file("gross.bmp");
+    QCOMPARE(bitmap.pixels, (Pixels{0xFF090807, 0xFF0C0B0A, 0xFF030201, 0xFF060504}));
+}
+
+QTEST_MAIN(TstBitmap)
+#include "tst_bitmap.moc"
