@@ -19,10 +19,13 @@ struct Bitmap {
 };
 
 // Decodes the bytes of a Windows bitmap file. No bytes give an empty picture.
-// Throws Failure with "Bitmap ist ungültig" or "Stream-Lesefehler".
+// Throws Failure with "Bitmap ist ungültig" or "Stream-Lesefehler". Pixel data shorter
+// than the header announces still loads: the missing bytes read as zero (palette entry 0,
+// or black). Indices past the end of a short palette are drawn opaque black.
 Bitmap decode_bitmap(std::span<const std::uint8_t> file);
 
-// Reads a bitmap file; a relative path is taken from the working directory.
+// Reads a bitmap file; a relative path is taken from the working directory. Only the
+// headers and the pixel data the picture needs are read, however large the file.
 // Throws Failure: "Datei <absolute path> kann nicht geöffnet werden. <reason>" or a decoding failure.
 Bitmap read_bitmap_file(const std::string& path);
 
