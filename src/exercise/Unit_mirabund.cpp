@@ -1,6 +1,7 @@
 #include "exercise/Unit_mirabund.h"
 
 #include "exercise/rules.h"
+#include "platform/accessibility.h"
 #include "platform/error_box.h"
 
 #include <chrono>
@@ -93,6 +94,8 @@ TForm1::TForm1()
     Label3->adjustSize();
     Label3->set_tooltip(QStringLiteral("Lizenzbedingungen"), 500, 2500);
 
+    describe_controls();
+
     for (QWidget* hidden : {static_cast<QWidget*>(Edit1), static_cast<QWidget*>(BtStop), static_cast<QWidget*>(Edit2),
                             static_cast<QWidget*>(Label1), static_cast<QWidget*>(Label2)})
         hidden->hide();
@@ -108,6 +111,23 @@ TForm1::TForm1()
     platform::on(Label3, &platform::ClickLabel::clicked, this, &TForm1::Label3Click);
 
     platform::guarded([this] { FormCreate(); });
+}
+
+void TForm1::describe_controls()
+{
+    platform::describe(Image1, QStringLiteral("Bild mit Dingen zum Zählen"),
+                       QStringLiteral("Wie viele blaue Dinge sind auf dem Bild?"));
+    platform::describe(Edit1, QStringLiteral("Antwort"), QStringLiteral("Tippe die Anzahl der blauen Dinge ein"));
+    platform::describe(Edit2, QStringLiteral("Richtige Antworten"),
+                       QStringLiteral("So viele Antworten waren in dieser Runde richtig"));
+    platform::describe(BtStart, QStringLiteral("Start"), QStringLiteral("Beginnt eine Runde oder setzt sie fort"));
+    platform::describe(BtStop, QStringLiteral("Stop"), QStringLiteral("Beendet die Runde"));
+    platform::describe(RGAuswahl, QStringLiteral("Auswahl"),
+                       QStringLiteral("Die größte Anzahl, nach der gefragt wird"));
+    // Labels are named by their text.
+    Label1->setAccessibleDescription(QStringLiteral("Beschriftung der richtigen Antworten"));
+    Label2->setAccessibleDescription(QStringLiteral("Die Aufgabe"));
+    Label3->setAccessibleDescription(QStringLiteral("Öffnet die Lizenzbedingungen"));
 }
 
 void TForm1::FormCreate()
@@ -156,6 +176,7 @@ void TForm1::Edit1Change()
     case exercise::Verdict::wait:
         return;
     case exercise::Verdict::wrong:
+        platform::announce(Edit1, QStringLiteral("Leider falsch, versuch es noch einmal"));
         Edit1->set_text(QStringLiteral("??"));
         Edit1->setFocus();
         return;
@@ -163,6 +184,7 @@ void TForm1::Edit1Change()
         break;
     }
     ++anzahl_richtige;
+    platform::announce(Edit1, QStringLiteral("Richtig! Richtige: %1").arg(anzahl_richtige));
     Edit2->set_text(QString::number(anzahl_richtige));
     switch (exercise::progress_after(anzahl_richtige)) {
     case exercise::Progress::pause:

@@ -32,6 +32,7 @@ private:
     void BtStopClick();
     void Label3Click();
 
+    void describe_controls();
     void ask_next_quantity();
 
     platform::PictureView* const Image1;
