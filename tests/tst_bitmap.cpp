@@ -120,6 +120,8 @@ private slots:
     void loads_incomplete_files();
     void reports_files_that_cannot_be_opened_data();
     void reports_files_that_cannot_be_opened();
+    void reads_files_like_bytes_data();
+    void reads_files_like_bytes();
     void reads_an_empty_file_as_empty_picture();
     void reads_only_what_the_picture_needs();
 };
@@ -391,6 +393,26 @@ void TstBitmap::reports_files_that_cannot_be_opened()
         message = QString::fromUtf8(failure.what());
     }
     QCOMPARE(message, "Datei " + dir.path() + "/bilder/x.bmp kann nicht geöffnet werden. " + reason(error));
+}
+
+// Reading a file takes the headers and the pixel data in separate pieces; the picture must
+// come out as from the whole file in memory.
+void TstBitmap::reads_files_like_bytes_data()
+{
+    QTest::addColumn<Bytes>("bytes");
+    for (const fixtures::Variant& variant : fixtures::variants())
+        QTest::newRow(variant.name.c_str()) << variant.bytes;
+}
+
+void TstBitmap::reads_files_like_bytes()
+{
+    QFETCH(Bytes, bytes);
+    const InTemporaryDir dir;
+    write_file("bild.bmp", bytes);
+    const Bitmap expected = platform::decode_bitmap(bytes);
+    const Bitmap bitmap = platform::read_bitmap_file("bild.bmp");
+    QCOMPARE(bitmap.pixels, expected.pixels);
+    QCOMPARE(bitmap.has_alpha, expected.has_alpha);
 }
 
 void TstBitmap::reads_an_empty_file_as_empty_picture()
