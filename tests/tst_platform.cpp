@@ -2,6 +2,7 @@
 #include "platform/controls.h"
 #include "platform/error_box.h"
 #include "platform/failure.h"
+#include "platform/picture_view.h"
 
 #include "test_support.h"
 
@@ -25,7 +26,30 @@ private slots:
     void enter_and_space_press_focused_button_escape_does_not();
     void hiding_focused_control_leaves_no_focus();
     void form_scrolls_to_visible_controls();
+
+    void picture_is_centred_unscaled_data();
+    void picture_is_centred_unscaled();
+    void damaged_picture_keeps_old_one();
+    void empty_file_blanks_picture();
 };
+
+namespace {
+
+// A one-colour picture saved by Qt's own BMP writer.
+void save_picture(const QString& path, QSize size, QColor colour)
+{
+    QImage picture(size, QImage::Format_RGB32);
+    picture.fill(colour);
+    QVERIFY(picture.save(path, "BMP"));
+}
+
+// The view as it is painted, inside a window whose background is known.
+QImage painted(platform::PictureView& view)
+{
+    return view.grab().toImage().convertToFormat(QImage::Format_RGB32);
+}
+
+} // namespace
 
 void TstPlatform::titles_from_program_file_data()
 {
@@ -173,6 +197,60 @@ void TstPlatform::form_scrolls_to_visible_controls()
     QCOMPARE(form.client()->minimumSize(), QSize(350, 220));
     far->hide();
     QCOMPARE(form.client()->minimumSize(), QSize(60, 30));
+}
+
+void TstPlatform::picture_is_centred_unscaled_data()
+{
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<QRect>("where");
+    QTest::newRow("exact fit") << QSize(400, 225) << QRect(0, 0, 400, 225);
+    QTest::newRow("odd leftover right and bottom") << QSize(3, 4) << QRect(198, 110, 3, 4);
+    QTest::newRow("larger is cut at every edge") << QSize(403, 230) << QRect(0, 0, 400, 225);
+}
+
+void TstPlatform::picture_is_centred_unscaled()
+{
+    QFETCH(QSize, size);
+    QFETCH(QRect, where);
+    WorkingDirectory here(false);
+    save_picture("red.bmp", size, Qt::red);
+    QWidget window;
+    window.setStyleSheet("background: white");
+    platform::PictureView view(&window);
+    view.resize(400, 225);
+    view.load("./red.bmp");
+    const QImage shown = painted(view);
+    for (int y = 0; y < shown.height(); ++y)
+        for (int x = 0; x < shown.width(); ++x)
+            QCOMPARE(shown.pixel(x, y) == QColor(Qt::red).rgb(), where.contains(x, y));
+}
+
+void TstPlatform::damaged_picture_keeps_old_one()
+{
+    WorkingDirectory here(false);
+    save_picture("good.bmp", QSize(10, 10), Qt::green);
+    QFile damaged("damaged.bmp");
+    QVERIFY(damaged.open(QIODevice::WriteOnly));
+    damaged.write("BM and then nothing that makes sense");
+    damaged.close();
+
+    platform::PictureView view(nullptr);
+    view.load("./good.bmp");
+    QVERIFY_THROWS_EXCEPTION(platform::Failure, view.load("./damaged.bmp"));
+    QVERIFY_THROWS_EXCEPTION(platform::Failure, view.load("./missing.bmp"));
+    QCOMPARE(view.picture().size(), QSize(10, 10));
+    QCOMPARE(view.picture().pixel(5, 5), QColor(Qt::green).rgb());
+}
+
+void TstPlatform::empty_file_blanks_picture()
+{
+    WorkingDirectory here(false);
+    save_picture("good.bmp", QSize(10, 10), Qt::green);
+    QFile("empty.bmp").open(QIODevice::WriteOnly);
+    platform::PictureView view(nullptr);
+    view.load("./good.bmp");
+    view.load("./empty.bmp");
+    QVERIFY(view.picture().isNull());
 }
 
 QTEST_MAIN(TstPlatform)
