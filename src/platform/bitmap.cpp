@@ -418,56 +418,93 @@ void decode_uncompressed(const Layout& layout, std::span<const std::uint8_t> dat
     }
 }
 
-// Pixels the stream leaves unset, by delta moves, early ends of lines or of the data, keep
-// palette entry 0; pixels past the right edge are dropped.
-void decode_rle(const Layout& layout, std::span<const std::uint8_t> data, std::uint32_t* out)
-{
-    const bool four = layout.compression == bi_rle4;
-    const std::int64_t width = layout.width;
-    const std::int64_t height = layout.height;
-    const std::uint32_t* palette = layout.palette.data();
-    std::int64_t x = 0;
-    std::int64_t y = 0;
-    std::size_t i = 0;
-    auto put = [&](std::int64_t count, auto index_of) {
-        std::uint32_t* row = out + (height - 1 - y) * width;
-        const std::int64_t shown = std::clamp<std::int64_t>(width - x, 0, count);
-        for (std::int64_t k = 0; k < shown; ++k)
-            row[x + k] = palette[index_of(k)];
-        x += count;
-    };
-    while (y < height && data.size() - i >= 2) {
-        const std::uint8_t count = data[i];
-        const std::uint8_t value = data[i + 1];
-        i += 2;
-        if (count > 0) {
-            put(count, [&](std::int64_t k) { return four ? (k % 2 ? value & 15 : value >> 4) : value; });
-        } else if (value == 0) {
-            x = 0;
-            ++y;
-        } else if (value == 1) {
-            return;
-        } else if (value == 2) {
-            if (data.size() - i < 2)
+// Draws an RLE8 or RLE4 stream. Pixels the stream leaves unset, by delta moves or early
+// ends of lines or of the data, keep palette entry 0; pixels past the right edge are dropped.
+class RleDecoder {
+public:
+    RleDecoder(const Layout& layout, std::span<const std::uint8_t> data, std::uint32_t* out)
+        : data_(data), out_(out), palette_(layout.palette.data()), width_(layout.width),
+          height_(layout.height), four_(layout.compression == bi_rle4)
+    {
+    }
+
+    void decode()
+    {
+        while (y_ < height_ && left() >= 2) {
+            const std::uint8_t count = data_[i_];
+            const std::uint8_t value = data_[i_ + 1];
+            i_ += 2;
+            if (count > 0) {
+                repeat(count, value);
+            } else if (value == 0) { // end of line
+                x_ = 0;
+                ++y_;
+            } else if (value == 1) { // end of bitmap
                 return;
-            x += data[i];
-            y += data[i + 1];
-            i += 2;
-        } else {
-            const std::size_t bytes = four ? (value + 1) / 2 : value;
-            const std::size_t available = std::min(bytes, data.size() - i);
-            const std::int64_t pixels = four ? std::min<std::int64_t>(value, static_cast<std::int64_t>(2 * available))
-                                             : static_cast<std::int64_t>(available);
-            const std::uint8_t* src = data.data() + i;
-            put(pixels, [&](std::int64_t k) {
-                return four ? (k % 2 ? src[k / 2] & 15 : src[k / 2] >> 4) : src[k];
-            });
-            if (available < bytes)
+            } else if (!(value == 2 ? move() : absolute(value))) {
                 return;
-            i += std::min(bytes + bytes % 2, data.size() - i);
+            }
         }
     }
-}
+
+private:
+    std::size_t left() const { return data_.size() - i_; }
+
+    // An encoded run: one index, in RLE4 two that alternate.
+    void repeat(std::int64_t count, std::uint8_t value)
+    {
+        const std::array<std::uint8_t, 2> indices{
+            four_ ? static_cast<std::uint8_t>(value >> 4) : value,
+            four_ ? static_cast<std::uint8_t>(value & 15) : value};
+        draw(count, [&](std::int64_t k) { return indices[static_cast<std::size_t>(k % 2)]; });
+    }
+
+    // An absolute run: its indices one by one, padded to a whole word. False where the data
+    // ends inside it.
+    bool absolute(std::uint8_t count)
+    {
+        const std::size_t bytes = four_ ? (count + 1u) / 2 : count;
+        const std::size_t available = std::min(bytes, left());
+        const std::uint8_t* src = data_.data() + i_;
+        const std::size_t pixels = four_ ? std::min<std::size_t>(count, 2 * available) : available;
+        draw(static_cast<std::int64_t>(pixels), [&](std::int64_t k) {
+            return four_ ? (src[k / 2] >> (k % 2 ? 0 : 4)) & 15 : src[k];
+        });
+        i_ += std::min(bytes + bytes % 2, left());
+        return available == bytes;
+    }
+
+    // A delta move right and up. False where the data ends inside it.
+    bool move()
+    {
+        if (left() < 2)
+            return false;
+        x_ += data_[i_];
+        y_ += data_[i_ + 1];
+        i_ += 2;
+        return true;
+    }
+
+    template <typename IndexOf>
+    void draw(std::int64_t count, IndexOf index_of)
+    {
+        std::uint32_t* row = out_ + (height_ - 1 - y_) * width_;
+        const std::int64_t shown = std::clamp<std::int64_t>(width_ - x_, 0, count);
+        for (std::int64_t k = 0; k < shown; ++k)
+            row[x_ + k] = palette_[index_of(k)];
+        x_ += count;
+    }
+
+    std::span<const std::uint8_t> data_;
+    std::uint32_t* out_;
+    const std::uint32_t* palette_;
+    std::int64_t width_;
+    std::int64_t height_;
+    bool four_;
+    std::int64_t x_ = 0;
+    std::int64_t y_ = 0;
+    std::size_t i_ = 0;
+};
 
 Bitmap decode_pixels(const Layout& layout, std::span<const std::uint8_t> data)
 {
@@ -479,7 +516,7 @@ Bitmap decode_pixels(const Layout& layout, std::span<const std::uint8_t> data)
     const auto count = static_cast<std::size_t>(layout.width * layout.height);
     if (layout.compression == bi_rle8 || layout.compression == bi_rle4) {
         bitmap.pixels.assign(count, layout.palette[0]);
-        decode_rle(layout, data, bitmap.pixels.data());
+        RleDecoder(layout, data, bitmap.pixels.data()).decode();
     } else {
         bitmap.pixels.resize(count);
         decode_uncompressed(layout, data, bitmap.pixels.data());
