@@ -4,8 +4,8 @@
 
 #include <QDir>
 #include <QFile>
-#include <QSet>
 #include <QImage>
+#include <QSet>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -128,8 +128,8 @@ private slots:
 
 // Qt's reader is the independent judge, except for the variants where it departs from the
 // format: it reads no 2 bpp pictures and no 52- or 56-byte headers nor alpha bit fields
-// after a 40-byte one; it widens a 5-bit field by a shift (31 becomes 248, not 255) and
-// reads fields wider than 8 bits as 0; it takes alpha from a header's mask even without
+// after a 40-byte one; it widens narrower fields by a shift (a 5-bit 31 becomes 248, not
+// 255) and reads fields wider than 8 bits as 0; it takes alpha from a header's mask even without
 // bit fields; it makes indices past a short palette transparent, where we draw them opaque
 // black; and it leaves pixels that an RLE stream skips undefined, where we give them palette
 // entry 0. Those variants are checked against values worked out by hand below.
@@ -242,6 +242,7 @@ void TstBitmap::scales_bit_fields_data()
     QTest::newRow("no alpha mask in v3 header") << 32 << 3 << 56u << M{0xFF0000, 0xFF00, 0xFF, 0} << 0x12345678u << 0xFF345678u << false;
     QTest::newRow("alpha in the low byte") << 32 << 3 << 124u << M{0xFF000000, 0xFF0000, 0xFF00, 0xFF} << 0x11223344u << 0x44112233u << true;
     QTest::newRow("alphabitfields after info header") << 32 << 6 << 40u << M{0xFF0000, 0xFF00, 0xFF, 0xFF000000} << 0x80FF0000u << 0x80FF0000u << true;
+    QTest::newRow("4 bit fields and alpha") << 16 << 3 << 108u << M{0x0F00, 0x00F0, 0x000F, 0xF000} << 0x8F31u << 0x88FF3311u << true;
     QTest::newRow("1 bit alpha") << 16 << 3 << 108u << M{0x7C00, 0x03E0, 0x001F, 0x8000} << 0x7FFFu << 0x00FFFFFFu << true;
     QTest::newRow("rgb ignores header masks") << 32 << 0 << 124u << M{0xFF, 0xFF00, 0xFF0000, 0xFF000000} << 0x12345678u << 0xFF345678u << false;
 }
@@ -357,6 +358,8 @@ void TstBitmap::loads_incomplete_files_data()
                                          << Pixels{0xFF090807, 0xFF000000, 0xFF030201, 0xFF060504};
     QTest::newRow("trailing bytes") << [&] { Bytes b = bytes; b.resize(b.size() + 100, 0xEE); return b; }()
                                     << Pixels{0xFF090807, 0xFF0C0B0A, 0xFF030201, 0xFF060504};
+    QTest::newRow("widest picture without data") << with(two_by_two(), [](auto& f) { f.width = 16384; f.height = -1; f.pixels.clear(); })
+                                                 << Pixels(16384, 0xFF000000);
     QTest::newRow("pixel offset past the end") << poke32(bytes, 10, 100000) << Pixels(4, 0xFF000000);
     QTest::newRow("8 bpp cut short") << fixtures::write(indexed) << Pixels{green, blue, blue, red, green, blue};
     QTest::newRow("rle without end") << cut(rle_bytes, rle_bytes.size() - 1) << Pixels{blue, blue, blue, green, green, blue};
