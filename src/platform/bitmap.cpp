@@ -52,6 +52,12 @@ std::uint32_t u16(const std::uint8_t* p)
 
 std::uint32_t u32(const std::uint8_t* p)
 {
+    // One unaligned load where the host is little-endian; it lets the row loops vectorise.
+    if constexpr (std::endian::native == std::endian::little) {
+        std::uint32_t value;
+        std::memcpy(&value, p, sizeof value);
+        return value;
+    }
     return std::uint32_t{p[0]} | std::uint32_t{p[1]} << 8 | std::uint32_t{p[2]} << 16
         | std::uint32_t{p[3]} << 24;
 }
@@ -314,18 +320,18 @@ void indexed_row(const std::uint8_t* src, std::uint32_t* dst, std::int64_t width
 
 void bgr_row(const std::uint8_t* src, std::uint32_t* dst, std::int64_t width)
 {
-    for (std::int64_t x = 0; x < width; ++x) {
-        const std::uint8_t* p = src + 3 * x;
-        dst[x] = opaque | std::uint32_t{p[2]} << 16 | std::uint32_t{p[1]} << 8 | p[0];
-    }
+    // Each load takes a byte of the next pixel too, so the last pixel is assembled alone.
+    const std::int64_t last = width - 1;
+    for (std::int64_t x = 0; x < last; ++x)
+        dst[x] = opaque | u32(src + 3 * x);
+    const std::uint8_t* p = src + 3 * last;
+    dst[last] = opaque | std::uint32_t{p[2]} << 16 | std::uint32_t{p[1]} << 8 | p[0];
 }
 
 void bgrx_row(const std::uint8_t* src, std::uint32_t* dst, std::int64_t width)
 {
-    for (std::int64_t x = 0; x < width; ++x) {
-        const std::uint8_t* p = src + 4 * x;
-        dst[x] = opaque | std::uint32_t{p[2]} << 16 | std::uint32_t{p[1]} << 8 | p[0];
-    }
+    for (std::int64_t x = 0; x < width; ++x)
+        dst[x] = opaque | u32(src + 4 * x);
 }
 
 void bgra_row(const std::uint8_t* src, std::uint32_t* dst, std::int64_t width)
