@@ -268,8 +268,8 @@ std::uint64_t data_size(const Layout& layout)
 {
     const auto width = static_cast<std::uint64_t>(layout.width);
     const auto height = static_cast<std::uint64_t>(layout.height);
-    // Four bytes a pixel pays for the costliest sensible encoding, a delta move per pixel,
-    // and leaves room for an end of line per row.
+    // The costliest sensible RLE stream spends four bytes a pixel (a delta move each) and
+    // one end of line a row; a longer one only repeats moves that draw nothing.
     if (layout.compression == bi_rle8 || layout.compression == bi_rle4)
         return 4 * (width + 1) * height + 2;
     return row_stride(layout) * height;
