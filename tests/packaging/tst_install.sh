@@ -1,0 +1,76 @@
+#!/usr/bin/env bash
+# Installs Mirabund into a temporary prefix, validates its menu entry and metainfo, and starts
+# it as the menu does, on an X server of its own: the window must open without an error box.
+set -euo pipefail
+
+build=$1
+work=$(mktemp -d)
+started=()
+cleanup() {
+    for pid in "${started[@]}"; do kill "$pid" 2>/dev/null || true; done
+    rm -rf "$work"
+}
+trap cleanup EXIT
+
+fail() {
+    echo "FAIL: $*" >&2
+    exit 1
+}
+
+# Waits at most 20 s for the shell condition $2 to hold.
+wait_for() {
+    for _ in $(seq 100); do
+        eval "$2" && return
+        sleep 0.2
+    done
+    fail "no $1 within 20 s"
+}
+
+# How many windows named exactly $1 are on screen; Qt keeps an unmapped helper window named
+# like the program, so mapped ones alone count.
+viewable() {
+    local count=0
+    for window in $(xwininfo -root -tree | awk -v name="\"$1\":" '$2 == name { print $1 }'); do
+        xwininfo -id "$window" | grep -q 'Map State: IsViewable' && count=$((count + 1))
+    done
+    echo "$count"
+}
+
+# Starts the installed program in folder $1.
+start_in() {
+    (cd "$1" && exec "$program") &
+    app=$!
+    started+=("$app")
+    wait_for "window" '[ "$(viewable Mirabund)" -gt 0 ] || [ "$(viewable mirabund)" -gt 0 ]'
+}
+
+cmake --install "$build" --prefix "$work/usr" >/dev/null
+
+entry=$(echo "$work"/usr/share/applications/*.desktop)
+id=$(basename "$entry" .desktop)
+desktop-file-validate "$entry" || fail "desktop-file-validate $entry"
+appstreamcli validate-tree --no-net "$work" || fail "appstreamcli validate-tree"
+for icon in 32x32/apps/$id.png scalable/apps/$id.svg; do
+    [ -s "$work/usr/share/icons/hicolor/$icon" ] || fail "no icon $icon"
+done
+diff <(ls "$build/bilder") <(ls "$work/usr/share/mirabund/bilder") || fail "pictures not installed"
+
+program=$(sed -n 's/^Exec="\(.*\)"$/\1/p' "$entry")
+folder=$(sed -n 's/^Path=//p' "$entry")
+[ "$program" = "$work/usr/bin/mirabund" ] || fail "Exec names '$program'"
+[ "$folder" = "$work/usr/share/mirabund" ] || fail "Path names '$folder'"
+
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>/dev/null &
+started+=($!)
+wait_for "X server" '[ -s "$work/display" ]'
+export DISPLAY=":$(cat "$work/display")" QT_QPA_PLATFORM=xcb
+
+start_in "$folder"
+[ "$(viewable Mirabund)" -eq 1 ] && [ "$(viewable mirabund)" -eq 0 ] ||
+    fail "started from $folder, the window did not open alone"
+kill "$app"
+wait "$app" || true
+
+# Away from bilder/ the same check has to see the error box, or it proves nothing.
+start_in "$work"
+[ "$(viewable mirabund)" -eq 1 ] || fail "started from $work, no error box"
