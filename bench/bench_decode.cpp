@@ -1,0 +1,108 @@
+// Decoding one picture of the program, 400 x 225, in four encodings: our reader beside
+// Qt's and beside a plain copy of the file's pixel bytes, the least any decoder must do.
+
+#include "bmp_variants.h"
+#include "summary.h"
+
+#include "platform/bitmap.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QFile>
+#include <QImage>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <span>
+#include <vector>
+
+namespace {
+
+struct Encoding {
+    const char* name;
+    int bits;
+    QByteArray file;
+};
+
+std::span<const std::uint8_t> bytes_of(const QByteArray& file)
+{
+    return {reinterpret_cast<const std::uint8_t*>(file.constData()), std::size_t(file.size())};
+}
+
+// A file both readers take, so that both timings are of a whole picture.
+bool decode_alike(const QByteArray& file)
+{
+    const platform::Bitmap ours = platform::decode_bitmap(bytes_of(file));
+    const QImage qt = QImage::fromData(file, "BMP").convertToFormat(QImage::Format_RGB32);
+    if (qt.isNull() || ours.width != qt.width() || ours.height != qt.height())
+        return false;
+    for (int y = 0; y < qt.height(); ++y) {
+        if (std::memcmp(qt.constScanLine(y), ours.pixels.data() + std::size_t(y) * ours.width, 4 * std::size_t(ours.width)))
+            return false;
+    }
+    return true;
+}
+
+void decode_ours(benchmark::State& state, const QByteArray& file)
+{
+    for (auto _ : state) {
+        platform::Bitmap bitmap = platform::decode_bitmap(bytes_of(file));
+        benchmark::DoNotOptimize(bitmap.pixels.data());
+    }
+}
+
+void decode_qt(benchmark::State& state, const QByteArray& file)
+{
+    for (auto _ : state) {
+        QImage image = QImage::fromData(file, "BMP");
+        benchmark::DoNotOptimize(image.constBits());
+    }
+}
+
+void copy_pixel_bytes(benchmark::State& state, const QByteArray& file)
+{
+    const QByteArray pixels = bench::pixel_data(file);
+    std::vector<std::uint32_t> out(400 * 225);
+    for (auto _ : state) {
+        std::memcpy(out.data(), pixels.constData(), std::min<std::size_t>(pixels.size(), out.size() * 4));
+        benchmark::ClobberMemory();
+    }
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QFile shipped(QStringLiteral(MIRABUND_BILDER_DIR "/fzb_07_blau.bmp"));
+    if (!shipped.open(QIODevice::ReadOnly)) {
+        std::fprintf(stderr, "%s: %s\n", qPrintable(shipped.fileName()), qPrintable(shipped.errorString()));
+        return 1;
+    }
+    const QByteArray bits24 = shipped.readAll();
+    const QImage picture = QImage::fromData(bits24);
+    const std::vector<Encoding> encodings{
+        {"24_bit", 24, bits24},
+        {"8_bit", 8, bench::as_indexed_bmp(picture, 256)},
+        {"4_bit", 4, bench::as_indexed_bmp(picture, 16)},
+        {"rle8", 8, bench::as_rle8_bmp(picture)},
+    };
+
+    std::vector<bench::Ratio> ratios;
+    for (const Encoding& encoding : encodings) {
+        const std::string name = encoding.name;
+        if (bench::bits_per_pixel(encoding.file) != encoding.bits || !decode_alike(encoding.file)) {
+            std::fprintf(stderr, "The %s file does not decode to the same picture in Qt and in our reader\n",
+                         encoding.name);
+            return 1;
+        }
+        benchmark::RegisterBenchmark(("decode/ours/" + name).c_str(), decode_ours, encoding.file);
+        benchmark::RegisterBenchmark(("decode/qt/" + name).c_str(), decode_qt, encoding.file);
+        benchmark::RegisterBenchmark(("decode/memcpy/" + name).c_str(), copy_pixel_bytes, encoding.file);
+        ratios.push_back({"ours/Qt, " + name, "decode/ours/" + name, "decode/qt/" + name, 1.0});
+        ratios.push_back({"ours/memcpy, " + name, "decode/ours/" + name, "decode/memcpy/" + name,
+                          name == "24_bit" ? 5.0 : 0.0});
+    }
+    return bench::run_and_print(argc, argv, ratios);
+}

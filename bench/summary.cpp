@@ -1,0 +1,105 @@
+#include "summary.h"
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <map>
+
+namespace bench {
+
+namespace {
+
+using Run = benchmark::BenchmarkReporter::Run;
+
+// Keeps, beside the usual console output, every measurement by benchmark name: the median
+// that repetitions give, or the single runs when there are no repetitions.
+class MedianKeeper : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override
+    {
+        ConsoleReporter::ReportRuns(runs);
+        for (const Run& run : runs) {
+            if (run.error_occurred)
+                continue;
+            if (run.run_type == Run::RT_Iteration)
+                singles[run.run_name.function_name].push_back(run);
+            else if (run.aggregate_name == "median")
+                medians[run.run_name.function_name] = run;
+        }
+    }
+
+    // The median run of a benchmark, or none when it did not run.
+    const Run* median(const std::string& name, const std::string& counter)
+    {
+        if (const auto found = medians.find(name); found != medians.end())
+            return &found->second;
+        auto& runs = singles[name];
+        if (runs.empty())
+            return nullptr;
+        std::sort(runs.begin(), runs.end(), [&](const Run& a, const Run& b) { return value(a, counter) < value(b, counter); });
+        return &runs[runs.size() / 2];
+    }
+
+    // Whole processes are timed by the clock; work inside this process by its processor
+    // time, which the other jobs on a shared machine disturb less.
+    static double value(const Run& run, const std::string& counter)
+    {
+        if (!counter.empty())
+            return run.counters.at(counter).value;
+        const double time = run.run_name.time_type.empty() ? run.GetAdjustedCPUTime() : run.GetAdjustedRealTime();
+        return time / benchmark::GetTimeUnitMultiplier(run.time_unit);
+    }
+
+private:
+    std::map<std::string, std::vector<Run>> singles;
+    std::map<std::string, Run> medians;
+};
+
+std::string shown(double value, const std::string& counter)
+{
+    char text[64];
+    if (!counter.empty())
+        std::snprintf(text, sizeof text, "%.0f %s", value, counter.c_str());
+    else if (value >= 0.01)
+        std::snprintf(text, sizeof text, "%.2f ms", value * 1e3);
+    else
+        std::snprintf(text, sizeof text, "%.1f us", value * 1e6);
+    return text;
+}
+
+} // namespace
+
+int run_and_print(int argc, char** argv, const std::vector<Ratio>& ratios)
+{
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    MedianKeeper keeper;
+    benchmark::RunSpecifiedBenchmarks(&keeper);
+    benchmark::Shutdown();
+
+    std::printf("\nRatios of the medians (processor time in this process, clock time for whole processes):\n");
+    bool all_met = true;
+    for (const Ratio& ratio : ratios) {
+        const Run* top = keeper.median(ratio.numerator, ratio.counter);
+        const Run* bottom = keeper.median(ratio.denominator, ratio.counter);
+        if (!top || !bottom)
+            continue;
+        const double a = MedianKeeper::value(*top, ratio.counter);
+        const double b = MedianKeeper::value(*bottom, ratio.counter);
+        const double quotient = a / b;
+        std::printf("  %-34s %7.3f   (%s / %s)", ratio.label.c_str(), quotient, shown(a, ratio.counter).c_str(),
+                    shown(b, ratio.counter).c_str());
+        if (ratio.goal > 0) {
+            const bool met = quotient <= ratio.goal;
+            all_met = all_met && met;
+            std::printf("   goal <= %.2f: %s", ratio.goal, met ? "met" : "MISSED");
+        }
+        std::printf("\n");
+    }
+    std::printf("%s\n", all_met ? "All goals met." : "Some goals missed.");
+    return 0;
+}
+
+} // namespace bench
