@@ -7,7 +7,8 @@ build=$1
 work=$(mktemp -d)
 started=()
 cleanup() {
-    for pid in "${started[@]}"; do kill "$pid" 2>/dev/null || true; done
+    # The programs first, the X server last.
+    for ((i = ${#started[@]} - 1; i >= 0; i--)); do kill "${started[i]}" 2>/dev/null || true; done
     rm -rf "$work"
 }
 trap cleanup EXIT
@@ -63,7 +64,7 @@ folder=$(sed -n 's/^Path=//p' "$entry")
 Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>/dev/null &
 started+=($!)
 wait_for "X server" '[ -s "$work/display" ]'
-export DISPLAY=":$(cat "$work/display")" QT_QPA_PLATFORM=xcb
+export DISPLAY=":$(cat "$work/display")" XDG_RUNTIME_DIR="$work" QT_QPA_PLATFORM=xcb
 
 start_in "$folder"
 [ "$(viewable Mirabund)" -eq 1 ] && [ "$(viewable mirabund)" -eq 0 ] ||
