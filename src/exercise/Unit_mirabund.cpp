@@ -3,6 +3,7 @@
 #include "exercise/rules.h"
 #include "platform/accessibility.h"
 #include "platform/error_box.h"
+#include "platform/fonts.h"
 
 #include <chrono>
 #include <random>
@@ -33,18 +34,6 @@ constexpr QRect RGAuswahl{384, 288, 65, 153};
 
 const QString copyright = QStringLiteral("© 2024–2026 Lena und Tom Birkholz \"Rechenzwerge\"");
 
-QFont design_font(const QStringList& families, int pixel_size, bool bold = false)
-{
-    QFont font;
-    font.setFamilies(families);
-    font.setPixelSize(pixel_size);
-    font.setBold(bold);
-    return font;
-}
-
-const QStringList sans_serif{QStringLiteral("MS Sans Serif"), QStringLiteral("Liberation Sans"), QStringLiteral("Arial")};
-const QStringList arial{QStringLiteral("Arial"), QStringLiteral("Liberation Sans")};
-
 template <class Widget>
 Widget* placed(Widget* widget, QRect place, const char* name)
 {
@@ -62,6 +51,10 @@ Widget* placed(Widget* widget, QPoint place, const char* name)
 }
 
 } // namespace
+
+using platform::arial;
+using platform::design_font;
+using platform::sans_serif;
 
 TForm1::TForm1()
     : platform::Form(layout::window)
@@ -120,11 +113,11 @@ void TForm1::describe_controls()
     platform::describe(Edit1, QStringLiteral("Antwort"), QStringLiteral("Tippe die Anzahl der blauen Dinge ein"));
     platform::describe(Edit2, QStringLiteral("Richtige Antworten"),
                        QStringLiteral("So viele Antworten waren in dieser Runde richtig"));
-    platform::describe(BtStart, QStringLiteral("Start"), QStringLiteral("Beginnt eine Runde oder setzt sie fort"));
-    platform::describe(BtStop, QStringLiteral("Stop"), QStringLiteral("Beendet die Runde"));
     platform::describe(RGAuswahl, QStringLiteral("Auswahl"),
                        QStringLiteral("Die größte Anzahl, nach der gefragt wird"));
-    // Labels are named by their text.
+    // Buttons and labels are named by their captions, which change during a run.
+    BtStart->setAccessibleDescription(QStringLiteral("Beginnt eine Runde oder setzt sie fort"));
+    BtStop->setAccessibleDescription(QStringLiteral("Beendet die Runde"));
     Label1->setAccessibleDescription(QStringLiteral("Beschriftung der richtigen Antworten"));
     Label2->setAccessibleDescription(QStringLiteral("Die Aufgabe"));
     Label3->setAccessibleDescription(QStringLiteral("Öffnet die Lizenzbedingungen"));
