@@ -135,6 +135,7 @@ void RadioGroup::resizeEvent(QResizeEvent* event)
 }
 
 Form::Form(QRect outer_geometry)
+    : outer_size(outer_geometry.size())
 {
     auto* controls = new QWidget;
     controls->setAutoFillBackground(true);
@@ -143,8 +144,35 @@ Form::Form(QRect outer_geometry)
     setWidgetResizable(true);
     setFrameShape(QFrame::NoFrame);
     setFocusPolicy(Qt::NoFocus);
+    // Before the window manager frames the window, the client area takes the outer size.
     move(outer_geometry.topLeft());
-    resize(outer_geometry.size());
+    resize(outer_size);
+}
+
+bool Form::event(QEvent* event)
+{
+    const bool handled = QScrollArea::event(event);
+    switch (event->type()) {
+    case QEvent::Move:
+    case QEvent::Resize:
+    case QEvent::WindowStateChange:
+        fit_frame();
+        break;
+    default:
+        break;
+    }
+    return handled;
+}
+
+// Once the window manager has framed the window, the client shrinks by the frame so that
+// the outer size is the designed one; the frame's top left corner stays where it is.
+void Form::fit_frame()
+{
+    const QSize frame = frameGeometry().size() - size();
+    if (frame_fitted || frame.isNull() || !isVisible() || windowState() != Qt::WindowNoState)
+        return;
+    frame_fitted = true;
+    resize(outer_size - frame);
 }
 
 bool Form::eventFilter(QObject* watched, QEvent* event)

@@ -92,16 +92,22 @@ private:
 // resized, and scroll bars appear when it is smaller than its visible controls.
 class Form : public QScrollArea {
 public:
+    // The geometry is the window's outer rectangle, frame and title bar included.
     explicit Form(QRect outer_geometry);
 
     // The parent of the window's controls.
     QWidget* client() const { return widget(); }
 
 protected:
+    bool event(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void fit_frame();
     void update_extent();
+
+    const QSize outer_size;
+    bool frame_fitted = false;
 };
 
 } // namespace platform
