@@ -2,30 +2,9 @@
 # Installs Mirabund into a temporary prefix, validates its menu entry and metainfo, and starts
 # it as the menu does, on an X server of its own: the window must open without an error box.
 set -euo pipefail
+source "$(dirname "${BASH_SOURCE[0]}")/x_server.sh"
 
 build=$1
-work=$(mktemp -d)
-started=()
-cleanup() {
-    # The programs first, the X server last.
-    for ((i = ${#started[@]} - 1; i >= 0; i--)); do kill "${started[i]}" 2>/dev/null || true; done
-    rm -rf "$work"
-}
-trap cleanup EXIT
-
-fail() {
-    echo "FAIL: $*" >&2
-    exit 1
-}
-
-# Waits at most 20 s for the shell condition $2 to hold.
-wait_for() {
-    for _ in $(seq 100); do
-        eval "$2" && return
-        sleep 0.2
-    done
-    fail "no $1 within 20 s"
-}
 
 # How many windows named exactly $1 are on screen; Qt keeps an unmapped helper window named
 # like the program, so mapped ones alone count.
@@ -45,6 +24,10 @@ start_in() {
     wait_for "window" '[ "$(viewable Mirabund)" -gt 0 ] || [ "$(viewable mirabund)" -gt 0 ]'
 }
 
+for tool in Xvfb xwininfo desktop-file-validate appstreamcli; do
+    command -v "$tool" >/dev/null || fail "$tool is missing; bash scripts/test installs it"
+done
+
 cmake --install "$build" --prefix "$work/usr" >/dev/null
 
 entry=$(echo "$work"/usr/share/applications/*.desktop)
@@ -61,10 +44,8 @@ folder=$(sed -n 's/^Path=//p' "$entry")
 [ "$program" = "$work/usr/bin/mirabund" ] || fail "Exec names '$program'"
 [ "$folder" = "$work/usr/share/mirabund" ] || fail "Path names '$folder'"
 
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>/dev/null &
-started+=($!)
-wait_for "X server" '[ -s "$work/display" ]'
-export DISPLAY=":$(cat "$work/display")" XDG_RUNTIME_DIR="$work" QT_QPA_PLATFORM=xcb
+start_x_server
+export QT_QPA_PLATFORM=xcb
 
 start_in "$folder"
 [ "$(viewable Mirabund)" -eq 1 ] && [ "$(viewable mirabund)" -eq 0 ] ||

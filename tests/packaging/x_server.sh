@@ -1,0 +1,35 @@
+# Shared by the install test and scripts/screenshots: an X server of our own, waits that end,
+# and the processes started ended again when the shell exits.
+
+work=$(mktemp -d)
+started=()
+stop_all() {
+    for ((i = ${#started[@]} - 1; i >= 0; i--)); do kill "${started[i]}" 2>/dev/null || true; done
+    # Nothing of ours outlives the script, nor holds a display number after it.
+    wait
+    rm -rf "$work"
+}
+trap stop_all EXIT
+
+fail() {
+    echo "$(basename "$0"): $*" >&2
+    exit 1
+}
+
+# Waits at most 20 s for the shell condition $2 to hold.
+wait_for() {
+    for _ in $(seq 100); do
+        eval "$2" && return
+        sleep 0.2
+    done
+    fail "no $1 within 20 s"
+}
+
+# Starts Xvfb on a free display and points DISPLAY at it. Without -noreset the server resets
+# whenever its last client leaves, and turns away whoever connects meanwhile.
+start_x_server() {
+    Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset 3>"$work/display" 2>/dev/null &
+    started+=($!)
+    wait_for "X server" '[ -s "$work/display" ]'
+    export DISPLAY=":$(cat "$work/display")" XDG_RUNTIME_DIR="$work"
+}
