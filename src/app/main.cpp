@@ -1,4 +1,5 @@
 #include "exercise/Unit_mirabund.h"
+#include "licence/UnitmainLizenz.h"
 #include "platform/application.h"
 
 #include <QIcon>
@@ -12,7 +13,9 @@ int main(int argc, char* argv[])
     Application.setWindowIcon(QIcon(QPixmap(mainicon_xpm)));
 
     Unit_mirabund::TForm1 Form1;
+    UnitmainLizenz::TFormLizenz FormLizenz(&Form1);
     Application.set_main_window(&Form1);
+    Form1.set_lizenz_fenster(&FormLizenz);
 
     Form1.show();
     return Application.exec();
