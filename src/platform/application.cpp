@@ -3,6 +3,7 @@
 #include "platform/error_box.h"
 
 #include <QFileInfo>
+#include <QSessionManager>
 #include <QWidget>
 
 namespace platform {
@@ -19,6 +20,14 @@ Application::Application(int& argc, char** argv)
     : QApplication(argc, argv)
 {
     setApplicationName(application_title(argc > 0 ? QString::fromLocal8Bit(argv[0]) : QString()));
+    connect(this, &QGuiApplication::commitDataRequest, this, &Application::agree_to_end_session);
+}
+
+// The program keeps nothing, so when the desktop session ends it agrees without asking and
+// the session manager's word to end stops the event loop; the next session does not start it again.
+void Application::agree_to_end_session(QSessionManager& manager)
+{
+    manager.setRestartHint(QSessionManager::RestartNever);
 }
 
 void Application::set_main_window(QWidget* window)

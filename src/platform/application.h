@@ -2,6 +2,8 @@
 
 #include <QApplication>
 
+class QSessionManager;
+
 namespace platform {
 
 // The program's name where the desktop shows one apart from its windows: the program
@@ -23,6 +25,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void agree_to_end_session(QSessionManager& manager);
+
     QWidget* main_window = nullptr;
 };
 
