@@ -1,5 +1,6 @@
 // Decoding one picture of the program, 400 x 225, in four encodings: our reader beside
-// Qt's and beside a plain copy of the file's pixel bytes, the least any decoder must do.
+// Qt's and beside a plain copy of the file's pixel bytes into a picture-sized buffer,
+// the least any decoder must do.
 
 #include "bmp_variants.h"
 #include "summary.h"
@@ -61,6 +62,16 @@ void decode_qt(benchmark::State& state, const QByteArray& file)
     }
 }
 
+// Qt keeps 1-, 4- and 8-bit pictures indexed, and converts them each time they are painted;
+// our reader gives 32-bit pixels at once. This is Qt giving the same.
+void decode_qt_rgb32(benchmark::State& state, const QByteArray& file)
+{
+    for (auto _ : state) {
+        QImage image = QImage::fromData(file, "BMP").convertToFormat(QImage::Format_RGB32);
+        benchmark::DoNotOptimize(image.constBits());
+    }
+}
+
 void copy_pixel_bytes(benchmark::State& state, const QByteArray& file)
 {
     const QByteArray pixels = bench::pixel_data(file);
@@ -99,8 +110,10 @@ int main(int argc, char** argv)
         }
         benchmark::RegisterBenchmark(("decode/ours/" + name).c_str(), decode_ours, encoding.file);
         benchmark::RegisterBenchmark(("decode/qt/" + name).c_str(), decode_qt, encoding.file);
+        benchmark::RegisterBenchmark(("decode/qt_rgb32/" + name).c_str(), decode_qt_rgb32, encoding.file);
         benchmark::RegisterBenchmark(("decode/memcpy/" + name).c_str(), copy_pixel_bytes, encoding.file);
         ratios.push_back({"ours/Qt, " + name, "decode/ours/" + name, "decode/qt/" + name, 1.0});
+        ratios.push_back({"ours/Qt as RGB32, " + name, "decode/ours/" + name, "decode/qt_rgb32/" + name, 0.0});
         ratios.push_back({"ours/memcpy, " + name, "decode/ours/" + name, "decode/memcpy/" + name,
                           name == "24_bit" ? 5.0 : 0.0});
     }

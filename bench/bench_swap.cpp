@@ -12,6 +12,7 @@
 #include "exercise/Unit_mirabund.h"
 #include "exercise/rules.h"
 #include "platform/application.h"
+#include "platform/picture_view.h"
 
 #include <benchmark/benchmark.h>
 
@@ -100,6 +101,21 @@ void swap_ours(benchmark::State& state)
     state.counters["right"] = benchmark::Counter(double(right), benchmark::Counter::kAvgIterations);
 }
 
+// The picture alone, as the window loads it: our picture view with no key and no form.
+void swap_ours_view(benchmark::State& state)
+{
+    platform::PictureView view(nullptr);
+    view.resize(400, 225);
+    show_exposed(view);
+    PaintCounter paints(&view);
+    int quantity = 0;
+    for (auto _ : state) {
+        view.load(exercise::quantity_picture(quantity++ % quantities));
+        paint_pending();
+    }
+    state.counters["paints"] = paints.per_swap();
+}
+
 // QPixmap keeps loaded files in QPixmapCache; without it, every swap reads its file.
 void swap_qlabel_qpixmap(benchmark::State& state)
 {
@@ -157,6 +173,7 @@ int main(int argc, char** argv)
     QDir::setCurrent(QStringLiteral(MIRABUND_BUILD_DIR));
 
     benchmark::RegisterBenchmark("swap/ours", swap_ours);
+    benchmark::RegisterBenchmark("swap/ours_view", swap_ours_view);
     benchmark::RegisterBenchmark("swap/qlabel_qpixmap", swap_qlabel_qpixmap);
     benchmark::RegisterBenchmark("swap/qimage_load", swap_qimage_load);
     benchmark::RegisterBenchmark("swap/decoded", swap_decoded);
@@ -165,5 +182,7 @@ int main(int argc, char** argv)
                                     {"ours/QLabel+QPixmap", "swap/ours", "swap/qlabel_qpixmap", 0.25},
                                     {"ours/QImage::load", "swap/ours", "swap/qimage_load", 0.25},
                                     {"ours/decoded (floor)", "swap/ours", "swap/decoded", 0},
+                                    {"our view alone/QLabel+QPixmap", "swap/ours_view", "swap/qlabel_qpixmap", 0},
+                                    {"our view alone/decoded (floor)", "swap/ours_view", "swap/decoded", 0},
                                 });
 }

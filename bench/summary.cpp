@@ -80,7 +80,8 @@ int run_and_print(int argc, char** argv, const std::vector<Ratio>& ratios)
     benchmark::Shutdown();
 
     std::printf("\nRatios of the medians (processor time in this process, clock time for whole processes):\n");
-    bool all_met = true;
+    int goals = 0;
+    int missed = 0;
     for (const Ratio& ratio : ratios) {
         const Run* top = keeper.median(ratio.numerator, ratio.counter);
         const Run* bottom = keeper.median(ratio.denominator, ratio.counter);
@@ -93,12 +94,14 @@ int run_and_print(int argc, char** argv, const std::vector<Ratio>& ratios)
                     shown(b, ratio.counter).c_str());
         if (ratio.goal > 0) {
             const bool met = quotient <= ratio.goal;
-            all_met = all_met && met;
+            ++goals;
+            missed += met ? 0 : 1;
             std::printf("   goal <= %.2f: %s", ratio.goal, met ? "met" : "MISSED");
         }
         std::printf("\n");
     }
-    std::printf("%s\n", all_met ? "All goals met." : "Some goals missed.");
+    if (goals > 0)
+        std::printf("Goals met: %d of %d.\n", goals - missed, goals);
     return 0;
 }
 
