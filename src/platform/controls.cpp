@@ -135,7 +135,7 @@ void RadioGroup::resizeEvent(QResizeEvent* event)
 }
 
 Form::Form(QRect outer_geometry)
-    : outer_size(outer_geometry.size())
+    : outer_geometry(outer_geometry)
 {
     auto* controls = new QWidget;
     controls->setAutoFillBackground(true);
@@ -146,7 +146,7 @@ Form::Form(QRect outer_geometry)
     setFocusPolicy(Qt::NoFocus);
     // Before the window manager frames the window, the client area takes the outer size.
     move(outer_geometry.topLeft());
-    resize(outer_size);
+    resize(outer_geometry.size());
 }
 
 bool Form::event(QEvent* event)
@@ -156,7 +156,10 @@ bool Form::event(QEvent* event)
     case QEvent::Move:
     case QEvent::Resize:
     case QEvent::WindowStateChange:
-        fit_frame();
+        // Judged after the window system's pending news: a window manager that maximises a
+        // window as it maps it may frame it in its designed place first.
+        if (!frame_fitted)
+            QMetaObject::invokeMethod(this, [this] { fit_frame(); }, Qt::QueuedConnection);
         break;
     default:
         break;
@@ -164,15 +167,19 @@ bool Form::event(QEvent* event)
     return handled;
 }
 
-// Once the window manager has framed the window, the client shrinks by the frame so that
-// the outer size is the designed one; the frame's top left corner stays where it is.
+// Once the window manager has framed the window where it was designed, the client shrinks by
+// the frame so that the outer size is the designed one; the frame's top left corner stays.
+// A window that the window manager has placed or sized itself, maximised say, keeps that
+// geometry and is fitted only when it comes back to the designed one.
 void Form::fit_frame()
 {
-    const QSize frame = frameGeometry().size() - size();
-    if (frame_fitted || frame.isNull() || !isVisible() || windowState() != Qt::WindowNoState)
+    const QRect frame = frameGeometry();
+    const bool framed_as_designed = frame.size() != size() && frame.topLeft() == outer_geometry.topLeft()
+                                    && size() == outer_geometry.size();
+    if (frame_fitted || !isVisible() || windowState() != Qt::WindowNoState || !framed_as_designed)
         return;
     frame_fitted = true;
-    resize(outer_size - frame);
+    resize(outer_geometry.size() - (frame.size() - size()));
 }
 
 bool Form::eventFilter(QObject* watched, QEvent* event)

@@ -106,7 +106,7 @@ private:
     void fit_frame();
     void update_extent();
 
-    const QSize outer_size;
+    const QRect outer_geometry;
     bool frame_fitted = false;
 };
 
