@@ -99,8 +99,8 @@ void TstLizenz::has_initial_state()
     form.show();
     form.resize(300, 200);
     QCOMPARE(form.client()->minimumSize(), QSize(403, 273));
-    QVERIFY(form.horizontalScrollBar()->isVisible());
-    QVERIFY(form.verticalScrollBar()->isVisible());
+    QTRY_VERIFY(form.horizontalScrollBar()->isVisible());
+    QTRY_VERIFY(form.verticalScrollBar()->isVisible());
 }
 
 void TstLizenz::shows_licence_text_data()
