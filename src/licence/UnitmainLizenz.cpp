@@ -1,5 +1,6 @@
 #include "licence/UnitmainLizenz.h"
 
+#include "platform/accessibility.h"
 #include "platform/error_box.h"
 #include "platform/fonts.h"
 
@@ -55,6 +56,8 @@ TFormLizenz::TFormLizenz(QWidget* owner)
     Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     Memo1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     Memo1->setTabChangesFocus(true);
+    platform::describe(Memo1, QStringLiteral("Lizenzbedingungen"),
+                       QStringLiteral("Die Bedingungen, unter denen Mirabund benutzt werden darf"));
     setTabOrder(Memo1, BtClose);
 
     // Qt names the owner to an X11 window manager only for a dialog; the hints give it the
