@@ -113,7 +113,7 @@ void TstLizenz::shows_licence_text_data()
         "Mirabund ist geistiges Eigentum von Lena und Tom Birkholz",
         "und gehört zur Programmfamilie \"Rechenzwerge\".",
         "",
-        " ",
+        " ,  ",
         " ",
         "",
         "Dieses Programm ist entstanden, um als Hilfe zum Rechnenlernen zu dienen. ",

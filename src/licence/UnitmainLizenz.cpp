@@ -18,7 +18,7 @@ const QString lizenz_text = QStringLiteral(
     "Mirabund ist geistiges Eigentum von Lena und Tom Birkholz\n"
     "und gehört zur Programmfamilie \"Rechenzwerge\".\n"
     "\n"
-    " \n"
+    " ,  \n"
     " \n"
     "\n"
     "Dieses Programm ist entstanden, um als Hilfe zum Rechnenlernen zu dienen. \n"
