@@ -6,7 +6,9 @@
 
 #include "test_support.h"
 
+#include <QMessageBox>
 #include <QSignalSpy>
+#include <QTimer>
 #include <QTest>
 
 class TstPlatform : public QObject {
@@ -18,6 +20,7 @@ private slots:
     void error_text_gets_final_stop_data();
     void error_text_gets_final_stop();
     void guarded_handler_shows_failure_and_skips_rest();
+    void error_box_is_modal_stop_box_and_gives_focus_back();
 
     void program_write_runs_change_at_once_with_cursor_at_start();
     void writing_same_text_changes_nothing();
@@ -102,6 +105,33 @@ void TstPlatform::guarded_handler_shows_failure_and_skips_rest()
     });
     QCOMPARE(box.texts, QStringList{"Stream-Lesefehler."});
     QVERIFY(!went_on);
+}
+
+void TstPlatform::error_box_is_modal_stop_box_and_gives_focus_back()
+{
+    QCoreApplication::setApplicationName("Mirabund");
+    QWidget window;
+    auto* field = new platform::TextField(&window);
+    new platform::Button("OK", &window);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    field->setFocus();
+
+    QString seen;
+    QTimer::singleShot(0, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        QVERIFY(box);
+        seen = QStringList{box->windowTitle(), box->text(), QString::number(box->icon()),
+                           QString::number(int(box->standardButtons())),
+                           QString::number(box->windowModality())}.join('|');
+        box->button(QMessageBox::Ok)->click();
+    });
+    platform::show_error("Bitmap ist ungültig");
+
+    QCOMPARE(seen, QStringList({"Mirabund", "Bitmap ist ungültig.", QString::number(QMessageBox::Critical),
+                                QString::number(int(QMessageBox::Ok)), QString::number(Qt::ApplicationModal)})
+                       .join('|'));
+    QTRY_COMPARE(QApplication::focusWidget(), field);
 }
 
 void TstPlatform::program_write_runs_change_at_once_with_cursor_at_start()
