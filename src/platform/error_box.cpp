@@ -11,7 +11,8 @@ namespace {
 void message_box(const QString& text)
 {
     const QPointer<QWidget> active = QApplication::activeWindow();
-    QMessageBox box(QMessageBox::Critical, QCoreApplication::applicationName(), text, QMessageBox::Ok);
+    // Over the active window, where the child is looking; at start-up there is none yet.
+    QMessageBox box(QMessageBox::Critical, QCoreApplication::applicationName(), text, QMessageBox::Ok, active);
     box.setWindowModality(Qt::ApplicationModal);
     box.exec();
     // The window returns to where it was, its focus widget with it.
