@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include <poll.h>
+#include <signal.h>
 #include <spawn.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -45,6 +47,23 @@ std::vector<char*> environment_with(std::string& platform_setting)
     return environment;
 }
 
+// Everything the program prints until it ends. A program still running after the limit is
+// ended: a start-up stuck, say in an error box, must not stop the benchmark.
+std::string read_until_end(int output, pid_t child)
+{
+    std::string printed;
+    pollfd ready{output, POLLIN, 0};
+    char buffer[64];
+    while (poll(&ready, 1, 30000) > 0) {
+        const ssize_t got = read(output, buffer, sizeof buffer);
+        if (got <= 0)
+            return printed;
+        printed.append(buffer, std::size_t(got));
+    }
+    kill(child, SIGKILL);
+    return {};
+}
+
 // The program prints the monotonic clock at its first paint on its standard output.
 Outcome run_once(const char* program, const char* platform)
 {
@@ -65,19 +84,18 @@ Outcome run_once(const char* program, const char* platform)
     const int spawned = posix_spawn(&child, program, &actions, nullptr, arguments, environment.data());
     posix_spawn_file_actions_destroy(&actions);
     close(output[1]);
-    std::string printed;
-    char buffer[64];
-    for (ssize_t got; spawned == 0 && (got = read(output[0], buffer, sizeof buffer)) > 0;)
-        printed.append(buffer, std::size_t(got));
-    close(output[0]);
-    if (spawned != 0)
+    if (spawned != 0) {
+        close(output[0]);
         throw std::runtime_error(std::string("cannot start ") + program);
+    }
+    const std::string printed = read_until_end(output[0], child);
+    close(output[0]);
 
     int status = 0;
     rusage usage{};
     wait4(child, &status, 0, &usage);
     if (!WIFEXITED(status) || WEXITSTATUS(status) != 0 || printed.empty())
-        throw std::runtime_error(std::string(program) + " ended before its first paint");
+        throw std::runtime_error(std::string(program) + " did not end cleanly after a first paint");
     return {double(std::stoll(printed) - started) / 1e9, usage.ru_maxrss};
 }
 

@@ -79,8 +79,9 @@ void show_exposed(QWidget& window)
     paint_pending();
 }
 
-// Every tenth right answer would pause the run with a reward picture; the count goes back
-// to 0 after each answer instead, and each answer must have counted 1.
+// Every tenth right answer would pause the run with a reward picture: the count goes back
+// from 9 to 0 instead, so that the count field still changes with every answer as in a
+// run. Each answer must have counted 1.
 void swap_ours(benchmark::State& state)
 {
     Unit_mirabund::TForm1 form;
@@ -92,10 +93,12 @@ void swap_ours(benchmark::State& state)
     PaintCounter paints(form.findChild<QWidget*>("Image1"));
     long right = 0;
     for (auto _ : state) {
+        if (Unit_mirabund::anzahl_richtige == 9)
+            Unit_mirabund::anzahl_richtige = 0;
+        const int before = Unit_mirabund::anzahl_richtige;
         QTest::keyClicks(answer, QString::number(Unit_mirabund::aktuelle_zahl));
         paint_pending();
-        right += Unit_mirabund::anzahl_richtige;
-        Unit_mirabund::anzahl_richtige = 0;
+        right += Unit_mirabund::anzahl_richtige - before;
     }
     state.counters["paints"] = paints.per_swap();
     state.counters["right"] = benchmark::Counter(double(right), benchmark::Counter::kAvgIterations);
