@@ -68,6 +68,25 @@ std::string shown(double value, const std::string& counter)
     return text;
 }
 
+// Prints one ratio; false when it misses its goal.
+bool print_ratio(MedianKeeper& keeper, const Ratio& ratio)
+{
+    const Run* top = keeper.median(ratio.numerator, ratio.counter);
+    const Run* bottom = keeper.median(ratio.denominator, ratio.counter);
+    if (!top || !bottom)
+        return true;
+    const double a = MedianKeeper::value(*top, ratio.counter);
+    const double b = MedianKeeper::value(*bottom, ratio.counter);
+    const double quotient = a / b;
+    std::printf("  %-34s %7.3f   (%s / %s)", ratio.label.c_str(), quotient, shown(a, ratio.counter).c_str(),
+                shown(b, ratio.counter).c_str());
+    const bool met = ratio.goal == 0 || quotient <= ratio.goal;
+    if (ratio.goal > 0)
+        std::printf("   goal <= %.2f: %s", ratio.goal, met ? "met" : "MISSED");
+    std::printf("\n");
+    return met;
+}
+
 } // namespace
 
 int run_and_print(int argc, char** argv, const std::vector<Ratio>& ratios)
@@ -80,28 +99,10 @@ int run_and_print(int argc, char** argv, const std::vector<Ratio>& ratios)
     benchmark::Shutdown();
 
     std::printf("\nRatios of the medians (processor time in this process, clock time for whole processes):\n");
-    int goals = 0;
     int missed = 0;
-    for (const Ratio& ratio : ratios) {
-        const Run* top = keeper.median(ratio.numerator, ratio.counter);
-        const Run* bottom = keeper.median(ratio.denominator, ratio.counter);
-        if (!top || !bottom)
-            continue;
-        const double a = MedianKeeper::value(*top, ratio.counter);
-        const double b = MedianKeeper::value(*bottom, ratio.counter);
-        const double quotient = a / b;
-        std::printf("  %-34s %7.3f   (%s / %s)", ratio.label.c_str(), quotient, shown(a, ratio.counter).c_str(),
-                    shown(b, ratio.counter).c_str());
-        if (ratio.goal > 0) {
-            const bool met = quotient <= ratio.goal;
-            ++goals;
-            missed += met ? 0 : 1;
-            std::printf("   goal <= %.2f: %s", ratio.goal, met ? "met" : "MISSED");
-        }
-        std::printf("\n");
-    }
-    if (goals > 0)
-        std::printf("Goals met: %d of %d.\n", goals - missed, goals);
+    for (const Ratio& ratio : ratios)
+        missed += print_ratio(keeper, ratio) ? 0 : 1;
+    std::printf(missed ? "Goals missed: %d.\n" : "No goal missed.\n", missed);
     return 0;
 }
 
