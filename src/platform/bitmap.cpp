@@ -305,27 +305,37 @@ template <int Bits>
 void indexed_row(const std::uint8_t* src, std::uint32_t* dst, std::int64_t width,
                  const std::uint32_t* palette)
 {
-    if constexpr (Bits == 8) {
-        for (std::int64_t x = 0; x < width; ++x)
-            dst[x] = palette[src[x]];
-    } else {
-        constexpr int per_byte = 8 / Bits;
-        constexpr unsigned index_mask = (1u << Bits) - 1;
-        for (std::int64_t x = 0; x < width; ++x) {
-            const int shift = 8 - Bits * (static_cast<int>(x % per_byte) + 1);
-            dst[x] = palette[(src[x / per_byte] >> shift) & index_mask];
-        }
+    constexpr int per_byte = 8 / Bits;
+    constexpr unsigned index_mask = (1u << Bits) - 1;
+    // Whole bytes first, their pixels unrolled; the last byte may hold fewer.
+    const std::int64_t whole_bytes = width / per_byte;
+    for (std::int64_t i = 0; i < whole_bytes; ++i, dst += per_byte) {
+        const unsigned byte = src[i];
+        for (int k = 0; k < per_byte; ++k)
+            dst[k] = palette[(byte >> (8 - Bits * (k + 1))) & index_mask];
     }
+    const unsigned last = whole_bytes < (width + per_byte - 1) / per_byte ? src[whole_bytes] : 0;
+    for (int k = 0; k < width % per_byte; ++k)
+        dst[k] = palette[(last >> (8 - Bits * (k + 1))) & index_mask];
 }
 
 void bgr_row(const std::uint8_t* src, std::uint32_t* dst, std::int64_t width)
 {
-    // Each load takes a byte of the next pixel too, so the last pixel is assembled alone.
-    const std::int64_t last = width - 1;
-    for (std::int64_t x = 0; x < last; ++x)
-        dst[x] = opaque | u32(src + 3 * x);
-    const std::uint8_t* p = src + 3 * last;
-    dst[last] = opaque | std::uint32_t{p[2]} << 16 | std::uint32_t{p[1]} << 8 | p[0];
+    // Four pixels from three whole words; the rest one by one, each from its own three bytes.
+    std::int64_t x = 0;
+    for (; x + 4 <= width; x += 4) {
+        const std::uint32_t a = u32(src + 3 * x);
+        const std::uint32_t b = u32(src + 3 * x + 4);
+        const std::uint32_t c = u32(src + 3 * x + 8);
+        dst[x] = opaque | (a & 0xFFFFFFu);
+        dst[x + 1] = opaque | a >> 24 | (b & 0xFFFFu) << 8;
+        dst[x + 2] = opaque | b >> 16 | (c & 0xFFu) << 16;
+        dst[x + 3] = opaque | c >> 8;
+    }
+    for (; x < width; ++x) {
+        const std::uint8_t* p = src + 3 * x;
+        dst[x] = opaque | std::uint32_t{p[2]} << 16 | std::uint32_t{p[1]} << 8 | p[0];
+    }
 }
 
 void bgrx_row(const std::uint8_t* src, std::uint32_t* dst, std::int64_t width)
