@@ -301,24 +301,43 @@ Layout read_layout(std::span<const std::uint8_t> file)
     return layout;
 }
 
-template <int Bits>
 void indexed_row(const std::uint8_t* src, std::uint32_t* dst, std::int64_t width,
                  const std::uint32_t* palette)
 {
-    constexpr int per_byte = 8 / Bits;
-    constexpr unsigned index_mask = (1u << Bits) - 1;
-    // Whole bytes first, their pixels unrolled; the last byte may hold fewer.
-    const std::int64_t whole_bytes = width / per_byte;
-    for (std::int64_t i = 0; i < whole_bytes; ++i, dst += per_byte) {
-        const unsigned byte = src[i];
-        for (int k = 0; k < per_byte; ++k)
-            dst[k] = palette[(byte >> (8 - Bits * (k + 1))) & index_mask];
-    }
-    const unsigned last = whole_bytes < (width + per_byte - 1) / per_byte ? src[whole_bytes] : 0;
-    for (int k = 0; k < width % per_byte; ++k)
-        dst[k] = palette[(last >> (8 - Bits * (k + 1))) & index_mask];
+    for (std::int64_t x = 0; x < width; ++x)
+        dst[x] = palette[src[x]];
 }
 
+// Below 8 bits a byte holds several pixels: a table of the pixels of every byte value
+// turns each byte into its pixels with one look-up.
+template <int Bits>
+class PackedRow {
+public:
+    explicit PackedRow(const std::uint32_t* palette)
+    {
+        for (unsigned byte = 0; byte < 256; ++byte)
+            for (int k = 0; k < per_byte; ++k)
+                pixels_[byte][k] = palette[(byte >> (8 - Bits * (k + 1))) & ((1u << Bits) - 1)];
+    }
+
+    void operator()(const std::uint8_t* src, std::uint32_t* dst, std::int64_t width) const
+    {
+        const std::int64_t whole = width / per_byte;
+        for (std::int64_t i = 0; i < whole; ++i)
+            std::memcpy(dst + i * per_byte, pixels_[src[i]].data(), sizeof pixels_[0]);
+        const auto rest = static_cast<std::size_t>(width - whole * per_byte);
+        if (rest)
+            std::memcpy(dst + whole * per_byte, pixels_[src[whole]].data(), rest * sizeof(std::uint32_t));
+    }
+
+private:
+    static constexpr int per_byte = 8 / Bits;
+    std::array<std::array<std::uint32_t, per_byte>, 256> pixels_;
+};
+
+// Built twice, the AVX2 copy chosen at run time where the processor has it: there the
+// compiler vectorises the word shuffling.
+__attribute__((target_clones("avx2", "default")))
 void bgr_row(const std::uint8_t* src, std::uint32_t* dst, std::int64_t width)
 {
     // Four pixels from three whole words; the rest one by one, each from its own three bytes.
@@ -420,13 +439,13 @@ void decode_uncompressed(const Layout& layout, std::span<const std::uint8_t> dat
     auto run = [&](auto row) { for_each_row(layout, data, out, row); };
     switch (layout.bit_count) {
     case 1:
-        return run([&](auto src, auto dst) { indexed_row<1>(src, dst, width, palette); });
+        return run([row = PackedRow<1>(palette), width](auto src, auto dst) { row(src, dst, width); });
     case 2:
-        return run([&](auto src, auto dst) { indexed_row<2>(src, dst, width, palette); });
+        return run([row = PackedRow<2>(palette), width](auto src, auto dst) { row(src, dst, width); });
     case 4:
-        return run([&](auto src, auto dst) { indexed_row<4>(src, dst, width, palette); });
+        return run([row = PackedRow<4>(palette), width](auto src, auto dst) { row(src, dst, width); });
     case 8:
-        return run([&](auto src, auto dst) { indexed_row<8>(src, dst, width, palette); });
+        return run([&](auto src, auto dst) { indexed_row(src, dst, width, palette); });
     case 24:
         return run([&](auto src, auto dst) { bgr_row(src, dst, width); });
     default:
