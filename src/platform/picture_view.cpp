@@ -29,7 +29,21 @@ PictureView::PictureView(QWidget* parent)
 void PictureView::load(const std::string& path)
 {
     shown = adopt(read_bitmap_file(path));
+    update_opacity();
     update();
+}
+
+void PictureView::resizeEvent(QResizeEvent*)
+{
+    update_opacity();
+}
+
+// A picture that covers the whole view without transparency hides the background, so Qt
+// need not paint the window's background beneath it first.
+void PictureView::update_opacity()
+{
+    setAttribute(Qt::WA_OpaquePaintEvent,
+                 !shown.hasAlphaChannel() && shown.width() >= width() && shown.height() >= height());
 }
 
 void PictureView::paintEvent(QPaintEvent*)
