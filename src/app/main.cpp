@@ -1,7 +1,6 @@
 #include "exercise/Unit_mirabund.h"
 #include "licence/UnitmainLizenz.h"
 #include "platform/application.h"
-#include "platform/fonts.h"
 
 #include <QIcon>
 #include <QPixmap>
@@ -12,8 +11,6 @@ int main(int argc, char* argv[])
 {
     platform::Application Application(argc, argv);
     Application.setWindowIcon(QIcon(QPixmap(mainicon_xpm)));
-    // Both windows use this font; as the default it is loaded once, before any control exists.
-    Application.setFont(platform::design_font(platform::sans_serif, 11));
 
     Unit_mirabund::TForm1 Form1;
     UnitmainLizenz::TFormLizenz FormLizenz(&Form1);

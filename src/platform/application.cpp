@@ -1,6 +1,7 @@
 #include "platform/application.h"
 
 #include "platform/error_box.h"
+#include "platform/fonts.h"
 
 #include <QFileInfo>
 #include <QSessionManager>
@@ -20,6 +21,8 @@ Application::Application(int& argc, char** argv)
     : QApplication(argc, argv)
 {
     setApplicationName(application_title(argc > 0 ? QString::fromLocal8Bit(argv[0]) : QString()));
+    // The windows' own font as the default: loaded once, before any control exists.
+    setFont(design_font(sans_serif, 11));
     connect(this, &QGuiApplication::commitDataRequest, this, &Application::agree_to_end_session);
 }
 
