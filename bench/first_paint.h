@@ -12,7 +12,11 @@
 // process, and ends the event loop.
 class FirstPaint : public QObject {
 public:
-    explicit FirstPaint(QCoreApplication& application) { application.installEventFilter(this); }
+    explicit FirstPaint(QCoreApplication& application)
+        : QObject(&application)
+    {
+        application.installEventFilter(this);
+    }
 
 protected:
     bool eventFilter(QObject*, QEvent* event) override
