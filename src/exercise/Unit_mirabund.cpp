@@ -34,26 +34,11 @@ constexpr QRect RGAuswahl{384, 288, 65, 153};
 
 const QString copyright = QStringLiteral("© 2024–2026 Lena und Tom Birkholz \"Rechenzwerge\"");
 
-template <class Widget>
-Widget* placed(Widget* widget, QRect place, const char* name)
-{
-    widget->setObjectName(QLatin1String(name));
-    widget->setGeometry(place);
-    return widget;
-}
-
-template <class Widget>
-Widget* placed(Widget* widget, QPoint place, const char* name)
-{
-    widget->setObjectName(QLatin1String(name));
-    widget->move(place);
-    return widget;
-}
-
 } // namespace
 
 using platform::arial;
 using platform::design_font;
+using platform::placed;
 using platform::sans_serif;
 
 TForm1::TForm1()

@@ -42,17 +42,13 @@ constexpr QRect BtClose{328, 248, 75, 25};
 
 TFormLizenz::TFormLizenz(QWidget* owner)
     : platform::Form(layout::window)
-    , Memo1(new QPlainTextEdit(lizenz_text, client()))
-    , BtClose(new platform::Button(QStringLiteral("Schließen"), client()))
+    , Memo1(platform::placed(new QPlainTextEdit(lizenz_text, client()), layout::Memo1, "Memo1"))
+    , BtClose(platform::placed(new platform::Button(QStringLiteral("Schließen"), client()), layout::BtClose, "BtClose"))
 {
     setObjectName(QStringLiteral("FormLizenz"));
     setWindowTitle(QStringLiteral("Lizenzbedingungen"));
     setFont(platform::design_font(platform::sans_serif, 11));
 
-    Memo1->setObjectName(QStringLiteral("Memo1"));
-    Memo1->setGeometry(layout::Memo1);
-    BtClose->setObjectName(QStringLiteral("BtClose"));
-    BtClose->setGeometry(layout::BtClose);
     Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     Memo1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     Memo1->setTabChangesFocus(true);

@@ -88,6 +88,24 @@ private:
     QButtonGroup* const group;
 };
 
+// Names a control for tests and tools, and puts it in its designed place.
+template <class Widget>
+Widget* placed(Widget* control, QRect place, const char* name)
+{
+    control->setObjectName(QLatin1String(name));
+    control->setGeometry(place);
+    return control;
+}
+
+// The same for a control sized to its content: only its top left corner is designed.
+template <class Widget>
+Widget* placed(Widget* control, QPoint place, const char* name)
+{
+    control->setObjectName(QLatin1String(name));
+    control->move(place);
+    return control;
+}
+
 // A window laid out in fixed places: its controls keep their places and sizes when it is
 // resized, and scroll bars appear when it is smaller than its visible controls.
 class Form : public QScrollArea {
