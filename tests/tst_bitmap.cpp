@@ -14,7 +14,7 @@
 
 using platform::Bitmap;
 using Bytes = std::vector<std::uint8_t>;
-using Pixels = std::vector<std::uint32_t>;
+using Pixels = platform::Bitmap::Pixels;
 
 Q_DECLARE_METATYPE(Bytes)
 Q_DECLARE_METATYPE(Pixels)

@@ -573,6 +573,8 @@ std::string cannot_open(const std::string& path)
 // A file opened for reading only; every failure to read it is a failure to open it.
 class File {
 public:
+    using Bytes = std::vector<std::uint8_t, UninitialisedAllocator<std::uint8_t>>;
+
     explicit File(const std::string& path)
         : path_(path), fd_(::open(path.c_str(), O_RDONLY | O_CLOEXEC))
     {
@@ -584,7 +586,7 @@ public:
     File& operator=(const File&) = delete;
 
     // Reads up to count bytes from offset, fewer where the file ends, never more than it has.
-    std::vector<std::uint8_t> read(std::uint64_t offset, std::uint64_t count) const
+    Bytes read(std::uint64_t offset, std::uint64_t count) const
     {
         struct stat status {};
         if (::fstat(fd_, &status) != 0)
@@ -592,7 +594,7 @@ public:
         const auto size = static_cast<std::uint64_t>(status.st_size);
         if (S_ISREG(status.st_mode))
             count = offset < size ? std::min(count, size - offset) : 0;
-        std::vector<std::uint8_t> bytes(count);
+        Bytes bytes(count);
         std::size_t done = 0;
         while (done < bytes.size()) {
             const ssize_t got = ::pread(fd_, bytes.data() + done, bytes.size() - done,
@@ -629,7 +631,7 @@ Bitmap read_bitmap_file(const std::string& path)
     const File file(path);
     // The headers come first and are small; the pixel data is read only as far as the
     // picture needs, whatever the file's size.
-    const std::vector<std::uint8_t> head = file.read(0, max_head_size);
+    const File::Bytes head = file.read(0, max_head_size);
     if (head.empty())
         return {};
     const Layout layout = read_layout(head);

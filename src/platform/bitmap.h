@@ -2,18 +2,47 @@
 
 #include <cstdint>
 #include <span>
+#include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace platform {
 
+// Leaves the elements of a growing vector unset instead of zeroing them, for buffers that
+// are written whole right after: clearing them first would cost one more pass over them.
+template <class T>
+struct UninitialisedAllocator : std::allocator<T> {
+    template <class U>
+    struct rebind {
+        using other = UninitialisedAllocator<U>;
+    };
+
+    UninitialisedAllocator() = default;
+    template <class U>
+    UninitialisedAllocator(const UninitialisedAllocator<U>&) noexcept
+    {
+    }
+
+    template <class U, class... Args>
+    void construct(U* place, Args&&... args)
+    {
+        if constexpr (sizeof...(Args) == 0)
+            ::new (static_cast<void*>(place)) U;
+        else
+            ::new (static_cast<void*>(place)) U(std::forward<Args>(args)...);
+    }
+};
+
 // A decoded picture: rows from top to bottom, each pixel 0xAARRGGBB in one uint32_t,
 // which is the memory layout that QImage::Format_RGB32 / Format_ARGB32 paints directly.
 struct Bitmap {
+    using Pixels = std::vector<std::uint32_t, UninitialisedAllocator<std::uint32_t>>;
+
     int width = 0;
     int height = 0;
     bool has_alpha = false;
-    std::vector<std::uint32_t> pixels;
+    Pixels pixels;
 
     bool empty() const { return pixels.empty(); }
 };
