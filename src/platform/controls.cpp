@@ -5,6 +5,7 @@
 #include <QEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QProxyStyle>
 #include <QRadioButton>
 #include <QSignalBlocker>
@@ -16,6 +17,10 @@ namespace platform {
 TextField::TextField(QWidget* parent)
     : Control<QLineEdit>(parent)
 {
+    // The style's frame is antialiased and rounded, and costs more at every repaint than all
+    // the rest of the field; the field leaves it out and draws its own in the same width.
+    setFrame(false);
+    setTextMargins(1, 1, 1, 1);
     connect(this, &QLineEdit::textChanged, this, &TextField::changed);
 }
 
@@ -42,6 +47,19 @@ void TextField::focusInEvent(QFocusEvent* event)
     default:
         selectAll();
     }
+}
+
+void TextField::paintEvent(QPaintEvent* event)
+{
+    QLineEdit::paintEvent(event);
+    const QColor colour = hasFocus() ? palette().color(QPalette::Highlight)
+                                     : palette().color(QPalette::Window).darker(140);
+    QPainter painter(this);
+    const QRect r = rect();
+    painter.fillRect(r.left(), r.top(), r.width(), 1, colour);
+    painter.fillRect(r.left(), r.bottom(), r.width(), 1, colour);
+    painter.fillRect(r.left(), r.top() + 1, 1, r.height() - 2, colour);
+    painter.fillRect(r.right(), r.top() + 1, 1, r.height() - 2, colour);
 }
 
 Button::Button(const QString& caption, QWidget* parent)

@@ -29,7 +29,8 @@ public:
 };
 
 // A single-line text field with one change event for every change of its text, typed or
-// written by the program.
+// written by the program. It draws a plain square frame of one pixel, in the highlight
+// colour while it has the focus.
 class TextField : public Control<QLineEdit> {
     Q_OBJECT
 public:
@@ -45,6 +46,7 @@ signals:
 protected:
     // Focus from the keyboard or the program selects the whole text; a click does not.
     void focusInEvent(QFocusEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
 };
 
 // A push button that Enter presses too while it has the focus.
