@@ -3,9 +3,11 @@
 // picture decoded beforehand, which leaves only the painting.
 //
 // Painting: every widget asks for its repaint with update(), as in the running program;
-// paint_pending() then delivers the update request that Qt has posted to the window, which
-// paints the changed region through the backing store and flushes it, as the event loop
-// would do next. Each benchmark counts the paint events of its picture widget per swap.
+// paint_pending() then delivers what Qt has posted, as the event loop would do next: the
+// update request paints the changed region through the backing store and flushes it. All
+// posted events are delivered, as the event loop does: delivering one type only would leave
+// the delivered ones in Qt's queue, which then grows with every step and slows each next
+// delivery. Each benchmark counts the paint events of its picture widget per swap.
 
 #include "summary.h"
 
@@ -39,7 +41,7 @@ QString quantity_picture(int quantity)
 
 void paint_pending()
 {
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::UpdateRequest);
+    QCoreApplication::sendPostedEvents();
 }
 
 class PaintCounter : public QObject {
