@@ -1,6 +1,6 @@
 // Decoding one picture of the program, 400 x 225, in four encodings: our reader beside
 // Qt's and beside a plain copy of the file's pixel bytes into a picture-sized buffer,
-// the least any decoder must do.
+// the least any decoder must do. Reading the shipped file shows what the file system adds.
 
 #include "bmp_variants.h"
 #include "summary.h"
@@ -17,6 +17,7 @@
 #include <cstdio>
 #include <cstring>
 #include <span>
+#include <string>
 #include <vector>
 
 namespace {
@@ -50,6 +51,15 @@ void decode_ours(benchmark::State& state, const QByteArray& file)
 {
     for (auto _ : state) {
         platform::Bitmap bitmap = platform::decode_bitmap(bytes_of(file));
+        benchmark::DoNotOptimize(bitmap.pixels.data());
+    }
+}
+
+// The file comes from the page cache after the first turn, as when the program shows it.
+void read_ours(benchmark::State& state, const std::string& path)
+{
+    for (auto _ : state) {
+        platform::Bitmap bitmap = platform::read_bitmap_file(path);
         benchmark::DoNotOptimize(bitmap.pixels.data());
     }
 }
@@ -100,7 +110,8 @@ int main(int argc, char** argv)
         {"rle8", 8, bench::as_rle8_bmp(picture)},
     };
 
-    std::vector<bench::Ratio> ratios;
+    benchmark::RegisterBenchmark("read/ours/24_bit", read_ours, shipped.fileName().toStdString());
+    std::vector<bench::Ratio> ratios{{"ours read/decoded, 24_bit", "read/ours/24_bit", "decode/ours/24_bit", 0.0}};
     for (const Encoding& encoding : encodings) {
         const std::string name = encoding.name;
         if (bench::bits_per_pixel(encoding.file) != encoding.bits || !decode_alike(encoding.file)) {
