@@ -10,6 +10,7 @@
 #include <QTest>
 
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 
 using platform::Bitmap;
@@ -53,6 +54,20 @@ fixtures::BmpFile two_by_two()
     f.width = 2;
     f.height = 2;
     f.pixels = {1, 2, 3, 4, 5, 6, 0, 0, 7, 8, 9, 10, 11, 12, 0, 0};
+    return f;
+}
+
+// A 24-bit picture whose bytes change from pixel to pixel and within each, so that a byte
+// taken from the wrong place shows.
+fixtures::BmpFile mixed_24(int width, int height)
+{
+    fixtures::BmpFile f;
+    f.width = width;
+    f.height = height;
+    std::vector<std::uint32_t> values(static_cast<std::size_t>(width) * static_cast<std::size_t>(std::abs(height)));
+    for (std::size_t i = 0; i < values.size(); ++i)
+        values[i] = static_cast<std::uint32_t>(i + 1) * 2654435761u;
+    f.pixels = fixtures::pack_rows(values, width, 24);
     return f;
 }
 
@@ -398,13 +413,21 @@ void TstBitmap::reports_files_that_cannot_be_opened()
     QCOMPARE(message, "Datei " + dir.path() + "/bilder/x.bmp kann nicht geöffnet werden. " + reason(error));
 }
 
-// Reading a file takes the headers and the pixel data in separate pieces; the picture must
-// come out as from the whole file in memory.
+// Reading a file takes the headers and then the pixel data in blocks of whole rows; the
+// picture must come out as from the whole file in memory.
 void TstBitmap::reads_files_like_bytes_data()
 {
     QTest::addColumn<Bytes>("bytes");
     for (const fixtures::Variant& variant : fixtures::variants())
         QTest::newRow(variant.name.c_str()) << variant.bytes;
+
+    const Bytes blocks = fixtures::write(mixed_24(400, 100));
+    const std::size_t head = blocks.size() - 400 * 3 * 100;
+    QTest::newRow("several blocks") << blocks;
+    QTest::newRow("cut inside a later block") << cut(blocks, blocks.size() - 30007);
+    QTest::newRow("cut after 54 rows") << cut(blocks, head + 54 * 1200);
+    const Bytes long_rows = fixtures::write(mixed_24(16384, -3));
+    QTest::newRow("rows longer than a block, cut") << cut(long_rows, long_rows.size() - 40000);
 }
 
 void TstBitmap::reads_files_like_bytes()
