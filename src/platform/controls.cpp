@@ -36,6 +36,33 @@ void TextField::set_text(const QString& text)
     emit changed();
 }
 
+// A typed character goes straight into the text. QLineEdit would first compare the key with
+// some fifty standard key sequences, each looked up anew, once to see whether a shortcut may
+// take it and once more before inserting it; none of them is a plain character.
+bool TextField::types_character(const QKeyEvent* event) const
+{
+    const QString typed = event->text();
+    return !isReadOnly() && !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))
+           && typed.size() == 1 && typed.front().isPrint();
+}
+
+bool TextField::event(QEvent* event)
+{
+    if (event->type() == QEvent::ShortcutOverride && types_character(static_cast<QKeyEvent*>(event))) {
+        event->accept();
+        return true;
+    }
+    return QLineEdit::event(event);
+}
+
+void TextField::keyPressEvent(QKeyEvent* event)
+{
+    if (!types_character(event))
+        return QLineEdit::keyPressEvent(event);
+    insert(event->text());
+    event->accept();
+}
+
 void TextField::focusInEvent(QFocusEvent* event)
 {
     QLineEdit::focusInEvent(event);

@@ -44,9 +44,14 @@ signals:
     void changed();
 
 protected:
+    bool event(QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
     // Focus from the keyboard or the program selects the whole text; a click does not.
     void focusInEvent(QFocusEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
+
+private:
+    bool types_character(const QKeyEvent* event) const;
 };
 
 // A push button that Enter presses too while it has the focus.
