@@ -71,24 +71,33 @@ void TstForm1::places_controls_as_designed_data()
 {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QRect>("place");
-    QTest::newRow("Image1") << "Image1" << QRect(32, 48, 400, 225);
-    QTest::newRow("Edit1") << "Edit1" << QRect(192, 304, 49, 40);
-    QTest::newRow("BtStart") << "BtStart" << QRect(64, 304, 75, 25);
-    QTest::newRow("BtStop") << "BtStop" << QRect(280, 304, 75, 25);
-    QTest::newRow("Edit2") << "Edit2" << QRect(64, 384, 33, 24);
-    QTest::newRow("Label1") << "Label1" << QRect(64, 416, 39, 13);
-    QTest::newRow("RGAuswahl") << "RGAuswahl" << QRect(384, 288, 65, 153);
+    QTest::addColumn<int>("pixel_size");
+    QTest::addColumn<bool>("bold");
+    QTest::newRow("Image1") << "Image1" << QRect(32, 48, 400, 225) << 11 << false;
+    QTest::newRow("Edit1") << "Edit1" << QRect(192, 304, 49, 40) << 27 << true;
+    QTest::newRow("BtStart") << "BtStart" << QRect(64, 304, 75, 25) << 13 << true;
+    QTest::newRow("BtStop") << "BtStop" << QRect(280, 304, 75, 25) << 13 << true;
+    QTest::newRow("Edit2") << "Edit2" << QRect(64, 384, 33, 24) << 13 << false;
+    QTest::newRow("Label1") << "Label1" << QRect(64, 416, 39, 13) << 11 << false;
+    QTest::newRow("RGAuswahl") << "RGAuswahl" << QRect(384, 288, 65, 153) << 11 << false;
     // Labels sized to their text keep their left and top edges.
-    QTest::newRow("Label2") << "Label2" << QRect(80, 16, -1, -1);
-    QTest::newRow("Label3") << "Label3" << QRect(88, 448, -1, -1);
+    QTest::newRow("Label2") << "Label2" << QRect(80, 16, -1, -1) << 19 << false;
+    QTest::newRow("Label3") << "Label3" << QRect(88, 448, -1, -1) << 11 << false;
 }
 
+// Judged once the controls of a run are shown too, since those take their fonts only then.
 void TstForm1::places_controls_as_designed()
 {
     QFETCH(QString, name);
     QFETCH(QRect, place);
+    QFETCH(int, pixel_size);
+    QFETCH(bool, bold);
+    WorkingDirectory here;
     ErrorBoxSpy box;
     TForm1 form;
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    QTest::mouseClick(form.findChild<QPushButton*>("BtStart"), Qt::LeftButton);
     const QWidget* control = form.findChild<QWidget*>(name);
     QVERIFY(control);
     QCOMPARE(control->parentWidget(), form.client());
@@ -98,6 +107,8 @@ void TstForm1::places_controls_as_designed()
     } else {
         QCOMPARE(control->geometry(), place);
     }
+    QCOMPARE(control->font().pixelSize(), pixel_size);
+    QCOMPARE(control->font().bold(), bold);
 }
 
 void TstForm1::shows_start_picture_centred()

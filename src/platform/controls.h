@@ -7,6 +7,9 @@
 #include <QScrollArea>
 #include <QApplication>
 
+#include <optional>
+#include <utility>
+
 class QButtonGroup;
 
 namespace platform {
@@ -19,13 +22,41 @@ class Control : public Base {
 public:
     using Base::Base;
 
+    // A hidden control takes its font when it is first shown: loading a font that nobody
+    // sees yet would only slow the window's start.
+    void set_font(const QFont& font)
+    {
+        if (Base::isHidden())
+            font_when_shown = font;
+        else
+            Base::setFont(font);
+    }
+
+    // Sizes the control to its content, in its own font.
+    void fit_to_content()
+    {
+        if (font_when_shown)
+            fit_when_shown = true;
+        else
+            Base::adjustSize();
+    }
+
     void setVisible(bool visible) override
     {
         QWidget* focus = Base::window()->focusWidget();
         if (!visible && focus && (focus == this || Base::isAncestorOf(focus)))
             focus->clearFocus();
+        if (visible && font_when_shown) {
+            Base::setFont(*std::exchange(font_when_shown, std::nullopt));
+            if (std::exchange(fit_when_shown, false))
+                Base::adjustSize();
+        }
         Base::setVisible(visible);
     }
+
+private:
+    std::optional<QFont> font_when_shown;
+    bool fit_when_shown = false;
 };
 
 // A single-line text field with one change event for every change of its text, typed or
