@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <string>
 
 namespace Unit_mirabund {
@@ -19,8 +20,9 @@ class TForm1 : public platform::Form {
 public:
     TForm1();
 
-    // The window that the copyright line opens.
-    void set_lizenz_fenster(QWidget* fenster) { lizenz_fenster = fenster; }
+    // Gives the window that the copyright line opens; asked for at every click, so that it
+    // may be made only when first wanted.
+    void set_lizenz_fenster(std::function<QWidget*()> fenster) { lizenz_fenster = std::move(fenster); }
 
     // The next quantity, from 0 to the upper bound chosen in RGAuswahl.
     int get_bild_nr() const;
@@ -45,7 +47,7 @@ private:
     platform::ClickLabel* const Label3;
     platform::RadioGroup* const RGAuswahl;
 
-    QWidget* lizenz_fenster = nullptr;
+    std::function<QWidget*()> lizenz_fenster;
 };
 
 } // namespace Unit_mirabund
