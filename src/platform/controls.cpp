@@ -21,6 +21,8 @@ TextField::TextField(QWidget* parent)
     // the rest of the field; the field leaves it out and draws its own in the same width.
     setFrame(false);
     setTextMargins(1, 1, 1, 1);
+    // The field paints all of itself, its base and its frame: the window beneath need not be painted first.
+    setAttribute(Qt::WA_OpaquePaintEvent);
     connect(this, &QLineEdit::textChanged, this, &TextField::changed);
 }
 
