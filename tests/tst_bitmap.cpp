@@ -83,6 +83,14 @@ Bytes cut(Bytes bytes, std::size_t size)
     return bytes;
 }
 
+// What a file cut by its last `count` bytes must show: Qt's picture of the whole file with
+// those bytes zero.
+Pixels qt_pixels_without_end(Bytes bytes, std::size_t count)
+{
+    std::fill(bytes.end() - static_cast<std::ptrdiff_t>(count), bytes.end(), 0);
+    return qt_pixels(bytes);
+}
+
 Bytes poke32(Bytes bytes, std::size_t at, std::uint32_t value)
 {
     for (int i = 0; i < 4; ++i)
@@ -162,6 +170,10 @@ void TstBitmap::decodes_like_qt_data()
         if (!qt_departs.contains(QString::fromStdString(variant.name)))
             QTest::newRow(variant.name.c_str()) << variant.bytes;
     }
+    // 24-bit rows go in steps of 32, 16 and 4 pixels, then one by one.
+    QTest::newRow("24 bpp 1 wide") << fixtures::write(mixed_24(1, 3));
+    QTest::newRow("24 bpp 48 wide, rows without padding") << fixtures::write(mixed_24(48, 3));
+    QTest::newRow("24 bpp 53 wide top-down") << fixtures::write(mixed_24(53, -3));
 }
 
 void TstBitmap::decodes_like_qt()
@@ -170,8 +182,7 @@ void TstBitmap::decodes_like_qt()
     const Pixels expected = qt_pixels(bytes);
     QVERIFY(!expected.empty());
     const Bitmap bitmap = platform::decode_bitmap(bytes);
-    QCOMPARE(bitmap.width, 5);
-    QCOMPARE(bitmap.height, 3);
+    QCOMPARE(QSize(bitmap.width, bitmap.height), QImage::fromData(bytes.data(), static_cast<int>(bytes.size()), "BMP").size());
     QCOMPARE(bitmap.pixels, expected);
 }
 
@@ -366,11 +377,15 @@ void TstBitmap::loads_incomplete_files_data()
     indexed.compression = 0;
     indexed.pixels = {2, 1, 0, 0, 1};
     const std::uint32_t blue = 0xFF0000FF, green = 0xFF00FF00, red = 0xFFFF0000;
+    const Bytes wide = fixtures::write(mixed_24(53, 3));
+    const Bytes unpadded = fixtures::write(mixed_24(48, 3));
 
     QTest::newRow("empty") << Bytes{} << Pixels{};
     QTest::newRow("no pixel data") << cut(bytes, bytes.size() - 16) << Pixels(4, 0xFF000000);
     QTest::newRow("24 bpp cut in a row") << cut(bytes, bytes.size() - 5)
                                          << Pixels{0xFF090807, 0xFF000000, 0xFF030201, 0xFF060504};
+    QTest::newRow("24 bpp 53 wide cut in a row") << cut(wide, wide.size() - 100) << qt_pixels_without_end(wide, 100);
+    QTest::newRow("24 bpp 48 wide cut in a pixel") << cut(unpadded, unpadded.size() - 1) << qt_pixels_without_end(unpadded, 1);
     QTest::newRow("trailing bytes") << [&] { Bytes b = bytes; b.resize(b.size() + 100, 0xEE); return b; }()
                                     << Pixels{0xFF090807, 0xFF0C0B0A, 0xFF030201, 0xFF060504};
     QTest::newRow("widest picture without data") << with(two_by_two(), [](auto& f) { f.width = 16384; f.height = -1; f.pixels.clear(); })
