@@ -2,14 +2,17 @@
 #include "platform/controls.h"
 #include "platform/error_box.h"
 #include "platform/failure.h"
+#include "platform/fonts.h"
 #include "platform/picture_view.h"
 
 #include "test_support.h"
 
+#include <QFontDatabase>
+#include <QFontInfo>
 #include <QMessageBox>
 #include <QSignalSpy>
-#include <QTimer>
 #include <QTest>
+#include <QTimer>
 
 class TstPlatform : public QObject {
     Q_OBJECT
@@ -29,6 +32,7 @@ private slots:
     void enter_and_space_press_focused_button_escape_does_not();
     void hiding_focused_control_leaves_no_focus();
     void form_scrolls_to_visible_controls();
+    void design_font_is_first_installed_family();
 
     void picture_is_centred_unscaled_data();
     void picture_is_centred_unscaled();
@@ -227,6 +231,21 @@ void TstPlatform::form_scrolls_to_visible_controls()
     QCOMPARE(form.client()->minimumSize(), QSize(350, 220));
     far->hide();
     QCOMPARE(form.client()->minimumSize(), QSize(60, 30));
+}
+
+// Naming a missing family would cost a font search at every load; the first installed one is used.
+void TstPlatform::design_font_is_first_installed_family()
+{
+    const QStringList installed = QFontDatabase::families();
+    for (platform::Face face : {platform::sans_serif, platform::arial}) {
+        const QFont font = platform::design_font(face, 13, true);
+        QVERIFY(!font.families().isEmpty());
+        for (const QString& family : font.families())
+            QVERIFY2(installed.contains(family, Qt::CaseInsensitive), qPrintable(family));
+        QCOMPARE(QFontInfo(font).family(), font.families().constFirst());
+        QCOMPARE(QFontInfo(font).pixelSize(), 13);
+        QVERIFY(QFontInfo(font).bold());
+    }
 }
 
 void TstPlatform::picture_is_centred_unscaled_data()
