@@ -123,8 +123,9 @@ int main(int argc, char** argv)
         benchmark::RegisterBenchmark(("decode/qt/" + name).c_str(), decode_qt, encoding.file);
         benchmark::RegisterBenchmark(("decode/qt_rgb32/" + name).c_str(), decode_qt_rgb32, encoding.file);
         benchmark::RegisterBenchmark(("decode/memcpy/" + name).c_str(), copy_pixel_bytes, encoding.file);
-        ratios.push_back({"ours/Qt, " + name, "decode/ours/" + name, "decode/qt/" + name, 1.0});
-        ratios.push_back({"ours/Qt as RGB32, " + name, "decode/ours/" + name, "decode/qt_rgb32/" + name, 0.0});
+        // Judged against Qt giving what ours gives, 32-bit pixels: kept indexed, Qt's work is not done yet.
+        ratios.push_back({"ours/Qt, " + name, "decode/ours/" + name, "decode/qt/" + name, 0.0});
+        ratios.push_back({"ours/Qt as RGB32, " + name, "decode/ours/" + name, "decode/qt_rgb32/" + name, 1.0});
         ratios.push_back({"ours/memcpy, " + name, "decode/ours/" + name, "decode/memcpy/" + name,
                           name == "24_bit" ? 5.0 : 0.0});
     }
