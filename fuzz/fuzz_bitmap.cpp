@@ -1,15 +1,64 @@
 #include "platform/bitmap.h"
 #include "platform/failure.h"
 
+#include <sys/mman.h>
+#include <unistd.h>
+
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
+#include <string>
+#include <variant>
 
-// Every input must either decode or fail with our message; sanitizers catch the rest.
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+namespace {
+
+using Outcome = std::variant<platform::Bitmap, std::string>;
+
+template <typename Read>
+Outcome outcome(Read read)
 {
     try {
-        platform::decode_bitmap({data, size});
-    } catch (const platform::Failure&) {
+        return read();
+    } catch (const platform::Failure& failure) {
+        return std::string(failure.what());
     }
+}
+
+bool same(const Outcome& a, const Outcome& b)
+{
+    if (a.index() != b.index())
+        return false;
+    if (const auto* message = std::get_if<std::string>(&a))
+        return *message == std::get<std::string>(b);
+    const auto& x = std::get<platform::Bitmap>(a);
+    const auto& y = std::get<platform::Bitmap>(b);
+    return x.width == y.width && x.height == y.height && x.has_alpha == y.has_alpha && x.pixels == y.pixels;
+}
+
+// The input as a file, in memory: the file reader takes its own path through the bytes
+// (headers first, then the pixel data in blocks), which must come to the same picture.
+const std::string& file_holding(const std::uint8_t* data, std::size_t size)
+{
+    static const int fd = memfd_create("fuzz_bitmap", 0);
+    static const std::string path = "/proc/self/fd/" + std::to_string(fd);
+    if (fd < 0 || ftruncate(fd, 0) != 0 || (size && pwrite(fd, data, size, 0) != static_cast<ssize_t>(size)))
+        std::abort();
+    return path;
+}
+
+} // namespace
+
+// Every input must either decode or fail with our message, read from memory and from a file
+// alike; sanitizers catch the rest.
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    const Outcome in_memory = outcome([&] { return platform::decode_bitmap({data, size}); });
+    // Huge pictures only repeat the same rows, and would take the fuzzer twice as long.
+    if (const auto* picture = std::get_if<platform::Bitmap>(&in_memory); picture && picture->pixels.size() > (1u << 20))
+        return 0;
+    const std::string& path = file_holding(data, size);
+    const Outcome from_file = outcome([&] { return platform::read_bitmap_file(path); });
+    if (!same(in_memory, from_file))
+        std::abort();
     return 0;
 }
