@@ -84,11 +84,9 @@ void TextField::paintEvent(QPaintEvent* event)
     const QColor colour = hasFocus() ? palette().color(QPalette::Highlight)
                                      : palette().color(QPalette::Window).darker(140);
     QPainter painter(this);
-    const QRect r = rect();
-    painter.fillRect(r.left(), r.top(), r.width(), 1, colour);
-    painter.fillRect(r.left(), r.bottom(), r.width(), 1, colour);
-    painter.fillRect(r.left(), r.top() + 1, 1, r.height() - 2, colour);
-    painter.fillRect(r.right(), r.top() + 1, 1, r.height() - 2, colour);
+    painter.setPen(colour);
+    // A stroked rectangle covers one pixel more than its size in each direction.
+    painter.drawRect(rect().adjusted(0, 0, -1, -1));
 }
 
 Button::Button(const QString& caption, QWidget* parent)
