@@ -3,33 +3,35 @@
 #include <QFontDatabase>
 #include <QStringList>
 
-#include <initializer_list>
+#include <array>
 
 namespace platform {
 
 namespace {
 
-// A family that is not installed costs a fontconfig search at every font load, so a face
-// names only its installed families, looked up once. With none installed, Qt's own
+// The wanted families that are among all installed ones; with none installed, Qt's own
 // substitutes stand in.
-QStringList installed(std::initializer_list<QString> families)
+QStringList installed(const QStringList& all, const QStringList& wanted)
 {
-    const QStringList all = QFontDatabase::families();
     QStringList present;
-    for (const QString& family : families)
+    for (const QString& family : wanted)
         if (all.contains(family, Qt::CaseInsensitive))
             present.append(family);
-    return present.isEmpty() ? QStringList(families) : present;
+    return present.isEmpty() ? wanted : present;
 }
 
+// A family that is not installed costs a fontconfig search at every font load, so a face
+// names only its installed families, looked up once for all faces.
 const QStringList& families(Face face)
 {
-    if (face == arial) {
-        static const QStringList arial_families = installed({"Arial", "Liberation Sans"});
-        return arial_families;
-    }
-    static const QStringList sans_serif_families = installed({"MS Sans Serif", "Liberation Sans", "Arial"});
-    return sans_serif_families;
+    static const std::array<QStringList, 2> by_face = [] {
+        const QStringList all = QFontDatabase::families();
+        std::array<QStringList, 2> lists;
+        lists[sans_serif] = installed(all, {"MS Sans Serif", "Liberation Sans", "Arial"});
+        lists[arial] = installed(all, {"Arial", "Liberation Sans"});
+        return lists;
+    }();
+    return by_face[face];
 }
 
 } // namespace
