@@ -29,6 +29,7 @@ private slots:
     void writing_same_text_changes_nothing();
     void focus_selects_text_unless_clicked_data();
     void focus_selects_text_unless_clicked();
+    void field_frame_shows_focus();
     void enter_and_space_press_focused_button_escape_does_not();
     void hiding_focused_control_leaves_no_focus();
     void form_scrolls_to_visible_controls();
@@ -188,6 +189,28 @@ void TstPlatform::focus_selects_text_unless_clicked()
     field->setFocus(Qt::FocusReason(reason));
     QVERIFY(field->hasFocus());
     QCOMPARE(field->hasSelectedText(), selected);
+}
+
+// One pixel of frame, in the highlight colour while focused, around the field's own base.
+void TstPlatform::field_frame_shows_focus()
+{
+    QWidget window;
+    auto* other = new QPushButton("x", &window);
+    auto* field = new platform::TextField(&window);
+    field->setGeometry(0, 40, 49, 40);
+    QPalette yellow = field->palette();
+    yellow.setColor(QPalette::Base, QColor(255, 255, 0));
+    field->setPalette(yellow);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    const auto frame_and_base = [field] {
+        const QImage shown = field->grab().toImage();
+        return std::pair{shown.pixel(0, 20), shown.pixel(2, 2)};
+    };
+    field->setFocus();
+    QCOMPARE(frame_and_base(), std::pair(field->palette().color(QPalette::Highlight).rgb(), qRgb(255, 255, 0)));
+    other->setFocus();
+    QCOMPARE(frame_and_base(), std::pair(field->palette().color(QPalette::Window).darker(140).rgb(), qRgb(255, 255, 0)));
 }
 
 void TstPlatform::enter_and_space_press_focused_button_escape_does_not()

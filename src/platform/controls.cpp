@@ -9,19 +9,44 @@
 #include <QProxyStyle>
 #include <QRadioButton>
 #include <QSignalBlocker>
+#include <QStyleOption>
 
 #include <algorithm>
 
 namespace platform {
 
+namespace {
+
+// The text field's base with a plain square frame of one pixel, in the highlight colour while
+// the field has the focus. The style's own frame is antialiased and rounded and cost more at
+// every repaint than all the rest of the field; drawn here, it comes with the base in the
+// field's own painter.
+class FieldStyle : public QProxyStyle {
+public:
+    void drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
+                       const QWidget* widget) const override
+    {
+        if (element != PE_PanelLineEdit)
+            return QProxyStyle::drawPrimitive(element, option, painter, widget);
+        const QColor frame = option->state & State_HasFocus ? option->palette.color(QPalette::Highlight)
+                                                            : option->palette.color(QPalette::Window).darker(140);
+        painter->fillRect(option->rect, frame);
+        painter->fillRect(option->rect.adjusted(1, 1, -1, -1), option->palette.base());
+    }
+};
+
+} // namespace
+
 TextField::TextField(QWidget* parent)
     : Control<QLineEdit>(parent)
 {
-    // The style's frame is antialiased and rounded, and costs more at every repaint than all
-    // the rest of the field; the field leaves it out and draws its own in the same width.
+    auto* style = new FieldStyle;
+    style->setParent(this);
+    setStyle(style);
+    // The frame is the style's base panel, so the field keeps its text one pixel inside it.
     setFrame(false);
     setTextMargins(1, 1, 1, 1);
-    // The field paints all of itself, its base and its frame: the window beneath need not be painted first.
+    // The field paints all of itself: the window beneath need not be painted first.
     setAttribute(Qt::WA_OpaquePaintEvent);
     connect(this, &QLineEdit::textChanged, this, &TextField::changed);
 }
@@ -76,17 +101,6 @@ void TextField::focusInEvent(QFocusEvent* event)
     default:
         selectAll();
     }
-}
-
-void TextField::paintEvent(QPaintEvent* event)
-{
-    QLineEdit::paintEvent(event);
-    const QColor colour = hasFocus() ? palette().color(QPalette::Highlight)
-                                     : palette().color(QPalette::Window).darker(140);
-    QPainter painter(this);
-    painter.setPen(colour);
-    // A stroked rectangle covers one pixel more than its size in each direction.
-    painter.drawRect(rect().adjusted(0, 0, -1, -1));
 }
 
 Button::Button(const QString& caption, QWidget* parent)

@@ -79,7 +79,6 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
     // Focus from the keyboard or the program selects the whole text; a click does not.
     void focusInEvent(QFocusEvent* event) override;
-    void paintEvent(QPaintEvent* event) override;
 
 private:
     bool types_character(const QKeyEvent* event) const;
