@@ -63,6 +63,12 @@ void TextField::set_text(const QString& text)
     emit changed();
 }
 
+void TextField::set_font(QFont font)
+{
+    font.setStyleStrategy(QFont::StyleStrategy(font.styleStrategy() | QFont::PreferNoShaping));
+    Control::set_font(font);
+}
+
 // A typed character goes straight into the text. QLineEdit would first compare the key with
 // some fifty standard key sequences, each looked up anew, once to see whether a shortcut may
 // take it and once more before inserting it; none of them is a plain character.
