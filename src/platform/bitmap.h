@@ -37,7 +37,7 @@ struct UninitialisedAllocator : std::allocator<T> {
         return static_cast<T*>(::operator new(n * sizeof(T), cache_line));
     }
 
-    void deallocate(T* p, std::size_t n) noexcept { ::operator delete(p, n * sizeof(T), cache_line); }
+    void deallocate(T* p, std::size_t) noexcept { ::operator delete(p, cache_line); }
 
     template <class U, class... Args>
     void construct(U* place, Args&&... args)
