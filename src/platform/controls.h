@@ -71,9 +71,9 @@ public:
     // insertion point at the start, nothing selected, and runs the change event at once.
     void set_text(const QString& text);
 
-    // The field shapes its text only where the script needs it: digits and signs, all that
-    // a field holds in a run, look the same drawn glyph by glyph, at a fraction of the work
-    // (Latin letters lose their kerning and ligatures).
+    // The field shapes its text only where the script needs it: digits and signs, what the
+    // fields are for, look the same drawn glyph by glyph, at a fraction of the work; Latin
+    // letters lose their kerning and ligatures, as in plain edit controls.
     void set_font(QFont font);
 
 signals:
