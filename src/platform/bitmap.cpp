@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
+#include <optional>
 #include <utility>
 
 #if defined(__x86_64__)
@@ -680,6 +681,14 @@ public:
     {
         if (fd_ < 0)
             throw Failure(cannot_open(path_));
+        struct stat status {};
+        if (::fstat(fd_, &status) != 0) {
+            const Failure failure(cannot_open(path_));
+            ::close(fd_);
+            throw failure;
+        }
+        if (S_ISREG(status.st_mode))
+            size_ = static_cast<std::uint64_t>(status.st_size);
     }
     ~File() { ::close(fd_); }
     File(const File&) = delete;
@@ -693,16 +702,13 @@ public:
         return bytes;
     }
 
-    // How many of count bytes from offset the file holds, as far as its size tells now.
+    // How many of count bytes from offset the file holds, as far as its size at opening tells;
+    // reading stops all the same where the file ends.
     std::uint64_t available(std::uint64_t offset, std::uint64_t count) const
     {
-        struct stat status {};
-        if (::fstat(fd_, &status) != 0)
-            throw Failure(cannot_open(path_));
-        const auto size = static_cast<std::uint64_t>(status.st_size);
-        if (!S_ISREG(status.st_mode))
+        if (!size_)
             return count;
-        return offset < size ? std::min(count, size - offset) : 0;
+        return offset < *size_ ? std::min(count, *size_ - offset) : 0;
     }
 
     // Reads count bytes from offset into place and says how many it got: fewer where the
@@ -726,6 +732,7 @@ public:
 private:
     std::string path_;
     int fd_;
+    std::optional<std::uint64_t> size_; // known for regular files only
 };
 
 // Reads the pixel data in blocks of whole rows into one small buffer, so that each block is
