@@ -18,7 +18,7 @@ install_missing() {
 }
 
 build_packages=(cmake make g++ qt6-base-dev libgl-dev fonts-liberation)
-test_packages=(xvfb xauth openbox x11-utils xdotool libsm-dev desktop-file-utils appstream clang libclang-rt-14-dev)
+test_packages=(xvfb xauth openbox x11-utils xdotool libsm-dev desktop-file-utils appstream clang libclang-rt-dev)
 
 build_program() {
     cmake -S "$top" -B "$build" -DCMAKE_BUILD_TYPE="${BUILD_TYPE:-RelWithDebInfo}" "$@"

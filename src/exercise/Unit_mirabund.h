@@ -17,6 +17,7 @@ extern std::int32_t aktuelle_zahl;                 // the quantity on screen: th
 
 // The exercise window, the program's main window.
 class TForm1 : public platform::Form {
+    Q_OBJECT
 public:
     TForm1();
 

@@ -13,6 +13,7 @@ QString application_title(const QString& program_file);
 // The application object: named by application_title, and catching what an event
 // delivery raises so that a failure shows the error box instead of ending the program.
 class Application : public QApplication {
+    Q_OBJECT
 public:
     Application(int& argc, char** argv);
 

@@ -91,6 +91,7 @@ private:
 
 // A push button that Enter presses too while it has the focus.
 class Button : public Control<QPushButton> {
+    Q_OBJECT
 public:
     Button(const QString& caption, QWidget* parent);
 
@@ -117,6 +118,7 @@ protected:
 
 // A framed group of radio buttons in one column, one of them always selected.
 class RadioGroup : public Control<QGroupBox> {
+    Q_OBJECT
 public:
     RadioGroup(const QString& caption, const QStringList& items, QWidget* parent);
 
@@ -151,6 +153,7 @@ Widget* placed(Widget* control, QPoint place, const char* name)
 // A window laid out in fixed places: its controls keep their places and sizes when it is
 // resized, and scroll bars appear when it is smaller than its visible controls.
 class Form : public QScrollArea {
+    Q_OBJECT
 public:
     // The geometry is the window's outer rectangle, frame and title bar included.
     explicit Form(QRect outer_geometry);

@@ -10,6 +10,7 @@ namespace platform {
 // A picture area that shows a bitmap file at its own size, centred; a larger picture is
 // cut at the edges, around a smaller one the window's background shows.
 class PictureView : public QWidget {
+    Q_OBJECT
 public:
     explicit PictureView(QWidget* parent);
 
