@@ -79,15 +79,15 @@ private:
     {
         *callbacks = {};
         callbacks->register_client = {register_client, self};
-        callbacks->interact_request = {[](SmsConn, SmPointer self, int) {
-                                           static_cast<SessionManager*>(self)->asked_to_interact = true;
+        callbacks->interact_request = {[](SmsConn, SmPointer manager, int) {
+                                           static_cast<SessionManager*>(manager)->asked_to_interact = true;
                                        }, self};
         callbacks->interact_done = {[](SmsConn, SmPointer, Bool) {}, self};
         callbacks->save_yourself_request = {[](SmsConn, SmPointer, int, Bool, int, Bool, Bool) {}, self};
         callbacks->save_yourself_phase2_request = {[](SmsConn connection, SmPointer) { SmsSaveYourselfPhase2(connection); },
                                                    self};
-        callbacks->save_yourself_done = {[](SmsConn, SmPointer self, Bool success) {
-                                             static_cast<SessionManager*>(self)->saves.append(success);
+        callbacks->save_yourself_done = {[](SmsConn, SmPointer manager, Bool success) {
+                                             static_cast<SessionManager*>(manager)->saves.append(success);
                                          }, self};
         callbacks->close_connection = {[](SmsConn connection, SmPointer, int count, char** reasons) {
                                            SmFreeReasons(count, reasons);

@@ -129,8 +129,8 @@ namespace {
 // Qt asks a widget's own style how long the pointer must rest before its tooltip shows.
 class ToolTipDelay : public QProxyStyle {
 public:
-    explicit ToolTipDelay(int wake_up_ms)
-        : wake_up_ms(wake_up_ms)
+    explicit ToolTipDelay(int delay_ms)
+        : wake_up_ms(delay_ms)
     {
     }
 
@@ -199,8 +199,8 @@ void RadioGroup::resizeEvent(QResizeEvent* event)
         items[i]->setGeometry(area.left(), area.top() + i * item_height, area.width(), item_height);
 }
 
-Form::Form(QRect outer_geometry)
-    : outer_geometry(outer_geometry)
+Form::Form(QRect designed)
+    : outer_geometry(designed)
 {
     auto* controls = new QWidget;
     controls->setAutoFillBackground(true);
