@@ -6,16 +6,6 @@ source "$(dirname "${BASH_SOURCE[0]}")/x_server.sh"
 
 build=$1
 
-# How many windows named exactly $1 are on screen; Qt keeps an unmapped helper window named
-# like the program, so mapped ones alone count.
-viewable() {
-    local count=0
-    for window in $(xwininfo -root -tree | awk -v name="\"$1\":" '$2 == name { print $1 }'); do
-        xwininfo -id "$window" | grep -q 'Map State: IsViewable' && count=$((count + 1))
-    done
-    echo "$count"
-}
-
 # Starts the installed program in folder $1.
 start_in() {
     (cd "$1" && exec "$program") &

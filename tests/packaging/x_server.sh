@@ -33,3 +33,13 @@ start_x_server() {
     wait_for "X server" '[ -s "$work/display" ]'
     export DISPLAY=":$(cat "$work/display")" XDG_RUNTIME_DIR="$work"
 }
+
+# How many windows named exactly $1 are on screen; Qt keeps an unmapped helper window named
+# like the program, so mapped ones alone count.
+viewable() {
+    local count=0
+    for window in $(xwininfo -root -tree | awk -v name="\"$1\":" '$2 == name { print $1 }'); do
+        xwininfo -id "$window" | grep -q 'Map State: IsViewable' && count=$((count + 1))
+    done
+    echo "$count"
+}
