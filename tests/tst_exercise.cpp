@@ -38,6 +38,11 @@ public:
     void stop() { QTest::mouseClick(control<QPushButton>("BtStop"), Qt::LeftButton); }
 
     void type(const QString& keys) { QTest::keyClicks(QApplication::focusWidget(), keys); }
+    void paste(const QString& text)
+    {
+        QApplication::clipboard()->setText(text);
+        QTest::keyClick(answer(), Qt::Key_V, Qt::ControlModifier);
+    }
     void answer_right() { type(QString::number(aktuelle_zahl)); }
     void answer_wrong() { type(QString::number((aktuelle_zahl + 1) % 10)); }
 
@@ -81,7 +86,9 @@ private slots:
     void wrong_digit_is_marked_and_can_be_corrected();
     void no_digit_in_front_is_no_answer_data();
     void no_digit_in_front_is_no_answer();
+    void pasted_text_is_judged_on_its_first_character_data();
     void pasted_text_is_judged_on_its_first_character();
+    void digit_in_front_of_long_text_counts();
     void ten_is_typed_as_two_digits_data();
     void ten_is_typed_as_two_digits();
     void pauses_after_every_ten_and_ends_after_fifty();
@@ -172,13 +179,33 @@ void TstExercise::no_digit_in_front_is_no_answer()
     QCOMPARE(e.box.texts, QStringList());
 }
 
+void TstExercise::pasted_text_is_judged_on_its_first_character_data()
+{
+    QTest::addColumn<int>("length");
+    QTest::newRow("short") << 4;
+    QTest::newRow("longer than QLineEdit's default limit") << 40000;
+}
+
 void TstExercise::pasted_text_is_judged_on_its_first_character()
+{
+    QFETCH(int, length);
+    Exercise e;
+    e.start();
+    e.paste(QString::number(aktuelle_zahl % 10) + QString(length - 1, u'x'));
+    QCOMPARE(e.count(), aktuelle_zahl == 10 ? "0" : "1");
+}
+
+// A field filled to QLineEdit's default limit of 32767 characters would refuse the digit.
+void TstExercise::digit_in_front_of_long_text_counts()
 {
     Exercise e;
     e.start();
-    QApplication::clipboard()->setText(QString::number(aktuelle_zahl % 10) + "abc");
-    QTest::keyClick(e.answer(), Qt::Key_V, Qt::ControlModifier);
-    QCOMPARE(e.count(), aktuelle_zahl == 10 ? "0" : "1");
+    e.paste(QString(40000, u'x'));
+    QCOMPARE(e.answer()->text().size(), 40001);
+    QTest::keyClick(e.answer(), Qt::Key_Home);
+    e.answer_right();
+    QCOMPARE(e.count(), "1");
+    QCOMPARE(e.answer()->text(), "?");
 }
 
 void TstExercise::ten_is_typed_as_two_digits_data()

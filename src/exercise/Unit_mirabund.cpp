@@ -58,7 +58,6 @@ TForm1::TForm1()
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("Form1"));
     setFont(design_font(sans_serif, 11));
-    // The controls of a run are hidden first, so that they load their fonts only when shown.
     for (QWidget* hidden : {static_cast<QWidget*>(Edit1), static_cast<QWidget*>(BtStop), static_cast<QWidget*>(Edit2),
                             static_cast<QWidget*>(Label1), static_cast<QWidget*>(Label2)})
         hidden->hide();
@@ -66,14 +65,14 @@ TForm1::TForm1()
     QPalette yellow = Edit1->palette();
     yellow.setColor(QPalette::Base, QColor(255, 255, 0));
     Edit1->setPalette(yellow);
-    Edit1->set_font(design_font(arial, 27, true));
-    BtStart->set_font(design_font(sans_serif, 13, true));
-    BtStop->set_font(design_font(sans_serif, 13, true));
-    Edit2->set_font(design_font(sans_serif, 13));
+    Edit1->setFont(design_font(arial, 27, true));
+    BtStart->setFont(design_font(sans_serif, 13, true));
+    BtStop->setFont(design_font(sans_serif, 13, true));
+    Edit2->setFont(design_font(sans_serif, 13));
     Edit2->setReadOnly(true);
-    Label2->set_font(design_font(sans_serif, 19));
+    Label2->setFont(design_font(sans_serif, 19));
     Label3->setText(copyright);
-    Label3->fit_to_content();
+    Label3->adjustSize();
     Label3->set_tooltip(QStringLiteral("Lizenzbedingungen"), 500, 2500);
 
     describe_controls();
@@ -113,7 +112,7 @@ void TForm1::FormCreate()
 {
     setWindowTitle(QStringLiteral("Mirabund"));
     Label2->setText(QStringLiteral("Tipp` ein geschwind wie viel da sind?"));
-    Label2->fit_to_content();
+    Label2->adjustSize();
     for (int quantity = 0; quantity < int(bild_tabelle.size()); ++quantity)
         bild_tabelle[quantity] = exercise::quantity_picture(quantity);
     Image1->load(exercise::start_picture);
