@@ -206,12 +206,11 @@ void TForm1::BtStopClick()
 
 void TForm1::Label3Click()
 {
-    QWidget* fenster = lizenz_fenster ? lizenz_fenster() : nullptr;
-    if (!fenster)
+    if (!lizenz_fenster)
         return;
-    fenster->show();
-    fenster->raise();
-    fenster->activateWindow();
+    lizenz_fenster->show();
+    lizenz_fenster->raise();
+    lizenz_fenster->activateWindow();
 }
 
 } // namespace Unit_mirabund

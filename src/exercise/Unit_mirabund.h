@@ -21,9 +21,8 @@ class TForm1 : public platform::Form {
 public:
     TForm1();
 
-    // Gives the window that the copyright line opens; asked for at every click, so that it
-    // may be made only when first wanted.
-    void set_lizenz_fenster(std::function<QWidget*()> fenster) { lizenz_fenster = std::move(fenster); }
+    // The window that the copyright line opens.
+    void set_lizenz_fenster(QWidget* fenster) { lizenz_fenster = fenster; }
 
     // The next quantity, from 0 to the upper bound chosen in RGAuswahl.
     int get_bild_nr() const;
@@ -48,7 +47,7 @@ private:
     platform::ClickLabel* const Label3;
     platform::RadioGroup* const RGAuswahl;
 
-    std::function<QWidget*()> lizenz_fenster;
+    QWidget* lizenz_fenster = nullptr;
 };
 
 } // namespace Unit_mirabund
