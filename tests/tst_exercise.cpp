@@ -227,9 +227,10 @@ void TstExercise::ten_is_typed_as_two_digits()
     QFETCH(QString, text);
     QFETCH(QString, count);
     Exercise e;
+    e.form.set_zufall([](int n) { return n - 1; });
     e.choose_bound(10);
     e.start();
-    aktuelle_zahl = 10;
+    QCOMPARE(aktuelle_zahl, 10);
     if (keys.startsWith("kp")) {
         for (QChar digit : keys.mid(2))
             QTest::keyClick(e.answer(), Qt::Key(Qt::Key_0 + digit.digitValue()), Qt::KeypadModifier);

@@ -16,7 +16,12 @@ std::int32_t aktuelle_zahl = 0;
 
 namespace {
 
-std::mt19937 zufall;
+std::mt19937 generator;
+
+int below_from_generator(int n)
+{
+    return std::uniform_int_distribution<int>(0, n - 1)(generator);
+}
 
 // The window as designed, for 96 pixels per inch: left, top, width, height.
 namespace layout {
@@ -54,6 +59,7 @@ TForm1::TForm1()
     , RGAuswahl(placed(new platform::RadioGroup(QStringLiteral("Auswahl"),
                                                 {"3", "4", "5", "6", "7", "8", "9", "10"}, client()),
                        layout::RGAuswahl, "RGAuswahl"))
+    , zufall(below_from_generator)
 {
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("Form1"));
@@ -121,8 +127,7 @@ void TForm1::FormCreate()
 
 int TForm1::get_bild_nr() const
 {
-    return exercise::draw_quantity(RGAuswahl->item_index() + exercise::smallest_bound,
-                                   [](int n) { return std::uniform_int_distribution<int>(0, n - 1)(zufall); });
+    return exercise::draw_quantity(RGAuswahl->item_index() + exercise::smallest_bound, zufall);
 }
 
 void TForm1::ask_next_quantity()
@@ -133,7 +138,7 @@ void TForm1::ask_next_quantity()
 
 void TForm1::BtStartClick()
 {
-    zufall.seed(std::random_device{}() ^ std::chrono::steady_clock::now().time_since_epoch().count());
+    generator.seed(std::random_device{}() ^ std::chrono::steady_clock::now().time_since_epoch().count());
     Label1->show();
     Label2->show();
     Edit2->show();

@@ -24,6 +24,10 @@ public:
     // The window that the copyright line opens.
     void set_lizenz_fenster(QWidget* fenster) { lizenz_fenster = fenster; }
 
+    // The draw's random source: random_below(n) gives a uniform integer from 0 to n - 1. The
+    // window's own is the runtime's generator, reseeded from the clock at every Start.
+    void set_zufall(std::function<int(int)> random_below) { zufall = std::move(random_below); }
+
     // The next quantity, from 0 to the upper bound chosen in RGAuswahl.
     int get_bild_nr() const;
 
@@ -48,6 +52,7 @@ private:
     platform::RadioGroup* const RGAuswahl;
 
     QWidget* lizenz_fenster = nullptr;
+    std::function<int(int)> zufall;
 };
 
 } // namespace Unit_mirabund
