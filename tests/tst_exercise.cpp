@@ -43,6 +43,17 @@ public:
         QApplication::clipboard()->setText(text);
         QTest::keyClick(answer(), Qt::Key_V, Qt::ControlModifier);
     }
+
+    // Another window takes the activation, then this one gets it back.
+    void reactivate()
+    {
+        QWidget other;
+        other.show();
+        other.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&other));
+        form.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&form));
+    }
     void answer_right() { type(QString::number(aktuelle_zahl)); }
     void answer_wrong() { type(QString::number((aktuelle_zahl + 1) % 10)); }
 
@@ -95,6 +106,7 @@ private slots:
     void stop_returns_to_start_screen_data();
     void stop_returns_to_start_screen();
     void start_after_stop_selects_placeholder();
+    void reactivation_gives_focus_back();
     void bound_limits_quantities();
     void missing_quantity_picture_keeps_run_going();
     void missing_reward_picture_keeps_asking();
@@ -317,6 +329,26 @@ void TstExercise::start_after_stop_selects_placeholder()
     QCOMPARE(e.answer()->selectedText(), "?");
     e.answer_right();
     QCOMPARE(e.count(), "1");
+}
+
+// After Stop no control has the focus; activating the window anew gives it to BtStart. The
+// answer field given the focus back this way keeps its text as the learner left it.
+void TstExercise::reactivation_gives_focus_back()
+{
+    Exercise e;
+    e.start();
+    e.stop();
+    QCOMPARE(e.form.focusWidget(), nullptr);
+    e.reactivate();
+    QVERIFY(e.start_button()->hasFocus());
+
+    e.start();
+    QCOMPARE(e.answer()->selectedText(), "?");
+    QTest::keyClick(e.answer(), Qt::Key_End);
+    e.reactivate();
+    QVERIFY(e.answer()->hasFocus());
+    QVERIFY(!e.answer()->hasSelectedText());
+    QCOMPARE(e.answer()->cursorPosition(), 1);
 }
 
 void TstExercise::bound_limits_quantities()

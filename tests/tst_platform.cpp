@@ -39,6 +39,7 @@ private slots:
 
     void picture_is_centred_unscaled_data();
     void picture_is_centred_unscaled();
+    void larger_picture_is_cut_around_its_centre();
     void damaged_picture_keeps_old_one();
     void empty_file_blanks_picture();
 };
@@ -309,6 +310,22 @@ void TstPlatform::picture_is_centred_unscaled()
     for (int y = 0; y < shown.height(); ++y)
         for (int x = 0; x < shown.width(); ++x)
             QCOMPARE(shown.pixel(x, y) == QColor(Qt::red).rgb(), where.contains(x, y));
+}
+
+// Every pixel has a colour of its own, so that any shift or wrong cut shows. The leftover of
+// 3 × 5 pixels is cut as 1 left, 2 right, 2 at the top and 3 at the bottom.
+void TstPlatform::larger_picture_is_cut_around_its_centre()
+{
+    WorkingDirectory here(false);
+    QImage picture(403, 230, QImage::Format_RGB32);
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x)
+            picture.setPixel(x, y, qRgb(x % 256, y, x / 256));
+    QVERIFY(picture.save("large.bmp", "BMP"));
+    platform::PictureView view(nullptr);
+    view.resize(400, 225);
+    view.load("./large.bmp");
+    QCOMPARE(painted(view), picture.copy(1, 2, 400, 225));
 }
 
 void TstPlatform::damaged_picture_keeps_old_one()
