@@ -54,6 +54,7 @@ public:
         form.activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(&form));
     }
+
     void answer_right() { type(QString::number(aktuelle_zahl)); }
     void answer_wrong() { type(QString::number((aktuelle_zahl + 1) % 10)); }
 
