@@ -38,6 +38,23 @@ public:
     void stop() { QTest::mouseClick(control<QPushButton>("BtStop"), Qt::LeftButton); }
 
     void type(const QString& keys) { QTest::keyClicks(QApplication::focusWidget(), keys); }
+    void paste(const QString& text)
+    {
+        QApplication::clipboard()->setText(text);
+        QTest::keyClick(answer(), Qt::Key_V, Qt::ControlModifier);
+    }
+
+    // Another window takes the activation, then this one gets it back.
+    void reactivate()
+    {
+        QWidget other;
+        other.show();
+        other.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&other));
+        form.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&form));
+    }
+
     void answer_right() { type(QString::number(aktuelle_zahl)); }
     void answer_wrong() { type(QString::number((aktuelle_zahl + 1) % 10)); }
 
@@ -81,13 +98,16 @@ private slots:
     void wrong_digit_is_marked_and_can_be_corrected();
     void no_digit_in_front_is_no_answer_data();
     void no_digit_in_front_is_no_answer();
+    void pasted_text_is_judged_on_its_first_character_data();
     void pasted_text_is_judged_on_its_first_character();
+    void digit_in_front_of_long_text_counts();
     void ten_is_typed_as_two_digits_data();
     void ten_is_typed_as_two_digits();
     void pauses_after_every_ten_and_ends_after_fifty();
     void stop_returns_to_start_screen_data();
     void stop_returns_to_start_screen();
     void start_after_stop_selects_placeholder();
+    void reactivation_gives_focus_back();
     void bound_limits_quantities();
     void missing_quantity_picture_keeps_run_going();
     void missing_reward_picture_keeps_asking();
@@ -172,13 +192,33 @@ void TstExercise::no_digit_in_front_is_no_answer()
     QCOMPARE(e.box.texts, QStringList());
 }
 
+void TstExercise::pasted_text_is_judged_on_its_first_character_data()
+{
+    QTest::addColumn<int>("length");
+    QTest::newRow("short") << 4;
+    QTest::newRow("longer than QLineEdit's default limit") << 40000;
+}
+
 void TstExercise::pasted_text_is_judged_on_its_first_character()
+{
+    QFETCH(int, length);
+    Exercise e;
+    e.start();
+    e.paste(QString::number(aktuelle_zahl % 10) + QString(length - 1, u'x'));
+    QCOMPARE(e.count(), aktuelle_zahl == 10 ? "0" : "1");
+}
+
+// A field filled to QLineEdit's default limit of 32767 characters would refuse the digit.
+void TstExercise::digit_in_front_of_long_text_counts()
 {
     Exercise e;
     e.start();
-    QApplication::clipboard()->setText(QString::number(aktuelle_zahl % 10) + "abc");
-    QTest::keyClick(e.answer(), Qt::Key_V, Qt::ControlModifier);
-    QCOMPARE(e.count(), aktuelle_zahl == 10 ? "0" : "1");
+    e.paste(QString(40000, u'x'));
+    QCOMPARE(e.answer()->text().size(), 40001);
+    QTest::keyClick(e.answer(), Qt::Key_Home);
+    e.answer_right();
+    QCOMPARE(e.count(), "1");
+    QCOMPARE(e.answer()->text(), "?");
 }
 
 void TstExercise::ten_is_typed_as_two_digits_data()
@@ -200,9 +240,10 @@ void TstExercise::ten_is_typed_as_two_digits()
     QFETCH(QString, text);
     QFETCH(QString, count);
     Exercise e;
+    e.form.set_zufall([](int n) { return n - 1; });
     e.choose_bound(10);
     e.start();
-    aktuelle_zahl = 10;
+    QCOMPARE(aktuelle_zahl, 10);
     if (keys.startsWith("kp")) {
         for (QChar digit : keys.mid(2))
             QTest::keyClick(e.answer(), Qt::Key(Qt::Key_0 + digit.digitValue()), Qt::KeypadModifier);
@@ -289,6 +330,26 @@ void TstExercise::start_after_stop_selects_placeholder()
     QCOMPARE(e.answer()->selectedText(), "?");
     e.answer_right();
     QCOMPARE(e.count(), "1");
+}
+
+// After Stop no control has the focus; activating the window anew gives it to BtStart. The
+// answer field given the focus back this way keeps its text as the learner left it.
+void TstExercise::reactivation_gives_focus_back()
+{
+    Exercise e;
+    e.start();
+    e.stop();
+    QCOMPARE(e.form.focusWidget(), nullptr);
+    e.reactivate();
+    QVERIFY(e.start_button()->hasFocus());
+
+    e.start();
+    QCOMPARE(e.answer()->selectedText(), "?");
+    QTest::keyClick(e.answer(), Qt::Key_End);
+    e.reactivate();
+    QVERIFY(e.answer()->hasFocus());
+    QVERIFY(!e.answer()->hasSelectedText());
+    QCOMPARE(e.answer()->cursorPosition(), 1);
 }
 
 void TstExercise::bound_limits_quantities()

@@ -17,13 +17,12 @@ using UnitmainLizenz::TFormLizenz;
 
 namespace {
 
-// Both windows, wired as the program does, the exercise window open. (The program makes
-// the licence window only when it is first opened.)
+// Both windows, wired as the program does, the exercise window open.
 class Windows {
 public:
     Windows()
     {
-        Form1.set_lizenz_fenster([this] { return &FormLizenz; });
+        Form1.set_lizenz_fenster(&FormLizenz);
         Form1.show();
         QVERIFY(QTest::qWaitForWindowExposed(&Form1));
     }

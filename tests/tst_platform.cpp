@@ -7,6 +7,7 @@
 
 #include "test_support.h"
 
+#include <QClipboard>
 #include <QFontDatabase>
 #include <QFontInfo>
 #include <QMessageBox>
@@ -29,7 +30,8 @@ private slots:
     void writing_same_text_changes_nothing();
     void focus_selects_text_unless_clicked_data();
     void focus_selects_text_unless_clicked();
-    void field_frame_shows_focus();
+    void field_is_drawn_in_its_base_colour();
+    void field_takes_text_of_any_length();
     void enter_and_space_press_focused_button_escape_does_not();
     void hiding_focused_control_leaves_no_focus();
     void form_scrolls_to_visible_controls();
@@ -37,6 +39,7 @@ private slots:
 
     void picture_is_centred_unscaled_data();
     void picture_is_centred_unscaled();
+    void larger_picture_is_cut_around_its_centre();
     void damaged_picture_keeps_old_one();
     void empty_file_blanks_picture();
 };
@@ -191,8 +194,9 @@ void TstPlatform::focus_selects_text_unless_clicked()
     QCOMPARE(field->hasSelectedText(), selected);
 }
 
-// One pixel of frame, in the highlight colour while focused, around the field's own base.
-void TstPlatform::field_frame_shows_focus()
+// The style draws the field, inside and out of focus, in the base colour of its palette:
+// that is what makes the answer field yellow.
+void TstPlatform::field_is_drawn_in_its_base_colour()
 {
     QWidget window;
     auto* other = new QPushButton("x", &window);
@@ -203,14 +207,25 @@ void TstPlatform::field_frame_shows_focus()
     field->setPalette(yellow);
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
-    const auto frame_and_base = [field] {
-        const QImage shown = field->grab().toImage();
-        return std::pair{shown.pixel(0, 20), shown.pixel(2, 2)};
-    };
+    const QPoint inside(field->width() - 6, field->height() / 2);
     field->setFocus();
-    QCOMPARE(frame_and_base(), std::pair(field->palette().color(QPalette::Highlight).rgb(), qRgb(255, 255, 0)));
+    QCOMPARE(field->grab().toImage().pixel(inside), qRgb(255, 255, 0));
     other->setFocus();
-    QCOMPARE(frame_and_base(), std::pair(field->palette().color(QPalette::Window).darker(140).rgb(), qRgb(255, 255, 0)));
+    QCOMPARE(field->grab().toImage().pixel(inside), qRgb(255, 255, 0));
+}
+
+// QLineEdit alone would cut the text at 32767 characters and then refuse every key.
+void TstPlatform::field_takes_text_of_any_length()
+{
+    platform::TextField field(nullptr);
+    field.show();
+    QApplication::clipboard()->setText(QString(40000, u'x'));
+    QTest::keyClick(&field, Qt::Key_V, Qt::ControlModifier);
+    QCOMPARE(field.text().size(), 40000);
+    QTest::keyClick(&field, Qt::Key_Home);
+    QTest::keyClick(&field, Qt::Key_7);
+    QCOMPARE(field.text().size(), 40001);
+    QVERIFY(field.text().startsWith("7x"));
 }
 
 void TstPlatform::enter_and_space_press_focused_button_escape_does_not()
@@ -295,6 +310,22 @@ void TstPlatform::picture_is_centred_unscaled()
     for (int y = 0; y < shown.height(); ++y)
         for (int x = 0; x < shown.width(); ++x)
             QCOMPARE(shown.pixel(x, y) == QColor(Qt::red).rgb(), where.contains(x, y));
+}
+
+// Every pixel has a colour of its own, so that any shift or wrong cut shows. The leftover of
+// 3 × 5 pixels is cut as 1 left, 2 right, 2 at the top and 3 at the bottom.
+void TstPlatform::larger_picture_is_cut_around_its_centre()
+{
+    WorkingDirectory here(false);
+    QImage picture(403, 230, QImage::Format_RGB32);
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x)
+            picture.setPixel(x, y, qRgb(x % 256, y, x / 256));
+    QVERIFY(picture.save("large.bmp", "BMP"));
+    platform::PictureView view(nullptr);
+    view.resize(400, 225);
+    view.load("./large.bmp");
+    QCOMPARE(painted(view), picture.copy(1, 2, 400, 225));
 }
 
 void TstPlatform::damaged_picture_keeps_old_one()

@@ -16,7 +16,12 @@ std::int32_t aktuelle_zahl = 0;
 
 namespace {
 
-std::mt19937 zufall;
+std::mt19937 generator;
+
+int below_from_generator(int n)
+{
+    return std::uniform_int_distribution<int>(0, n - 1)(generator);
+}
 
 // The window as designed, for 96 pixels per inch: left, top, width, height.
 namespace layout {
@@ -54,11 +59,11 @@ TForm1::TForm1()
     , RGAuswahl(placed(new platform::RadioGroup(QStringLiteral("Auswahl"),
                                                 {"3", "4", "5", "6", "7", "8", "9", "10"}, client()),
                        layout::RGAuswahl, "RGAuswahl"))
+    , zufall(below_from_generator)
 {
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("Form1"));
     setFont(design_font(sans_serif, 11));
-    // The controls of a run are hidden first, so that they load their fonts only when shown.
     for (QWidget* hidden : {static_cast<QWidget*>(Edit1), static_cast<QWidget*>(BtStop), static_cast<QWidget*>(Edit2),
                             static_cast<QWidget*>(Label1), static_cast<QWidget*>(Label2)})
         hidden->hide();
@@ -66,14 +71,14 @@ TForm1::TForm1()
     QPalette yellow = Edit1->palette();
     yellow.setColor(QPalette::Base, QColor(255, 255, 0));
     Edit1->setPalette(yellow);
-    Edit1->set_font(design_font(arial, 27, true));
-    BtStart->set_font(design_font(sans_serif, 13, true));
-    BtStop->set_font(design_font(sans_serif, 13, true));
-    Edit2->set_font(design_font(sans_serif, 13));
+    Edit1->setFont(design_font(arial, 27, true));
+    BtStart->setFont(design_font(sans_serif, 13, true));
+    BtStop->setFont(design_font(sans_serif, 13, true));
+    Edit2->setFont(design_font(sans_serif, 13));
     Edit2->setReadOnly(true);
-    Label2->set_font(design_font(sans_serif, 19));
+    Label2->setFont(design_font(sans_serif, 19));
     Label3->setText(copyright);
-    Label3->fit_to_content();
+    Label3->adjustSize();
     Label3->set_tooltip(QStringLiteral("Lizenzbedingungen"), 500, 2500);
 
     describe_controls();
@@ -113,7 +118,7 @@ void TForm1::FormCreate()
 {
     setWindowTitle(QStringLiteral("Mirabund"));
     Label2->setText(QStringLiteral("Tipp` ein geschwind wie viel da sind?"));
-    Label2->fit_to_content();
+    Label2->adjustSize();
     for (int quantity = 0; quantity < int(bild_tabelle.size()); ++quantity)
         bild_tabelle[quantity] = exercise::quantity_picture(quantity);
     Image1->load(exercise::start_picture);
@@ -122,8 +127,7 @@ void TForm1::FormCreate()
 
 int TForm1::get_bild_nr() const
 {
-    return exercise::draw_quantity(RGAuswahl->item_index() + exercise::smallest_bound,
-                                   [](int n) { return std::uniform_int_distribution<int>(0, n - 1)(zufall); });
+    return exercise::draw_quantity(RGAuswahl->item_index() + exercise::smallest_bound, zufall);
 }
 
 void TForm1::ask_next_quantity()
@@ -134,7 +138,7 @@ void TForm1::ask_next_quantity()
 
 void TForm1::BtStartClick()
 {
-    zufall.seed(std::random_device{}() ^ std::chrono::steady_clock::now().time_since_epoch().count());
+    generator.seed(std::random_device{}() ^ std::chrono::steady_clock::now().time_since_epoch().count());
     Label1->show();
     Label2->show();
     Edit2->show();
@@ -207,12 +211,11 @@ void TForm1::BtStopClick()
 
 void TForm1::Label3Click()
 {
-    QWidget* fenster = lizenz_fenster ? lizenz_fenster() : nullptr;
-    if (!fenster)
+    if (!lizenz_fenster)
         return;
-    fenster->show();
-    fenster->raise();
-    fenster->activateWindow();
+    lizenz_fenster->show();
+    lizenz_fenster->raise();
+    lizenz_fenster->activateWindow();
 }
 
 } // namespace Unit_mirabund

@@ -21,9 +21,12 @@ class TForm1 : public platform::Form {
 public:
     TForm1();
 
-    // Gives the window that the copyright line opens; asked for at every click, so that it
-    // may be made only when first wanted.
-    void set_lizenz_fenster(std::function<QWidget*()> fenster) { lizenz_fenster = std::move(fenster); }
+    // The window that the copyright line opens.
+    void set_lizenz_fenster(QWidget* fenster) { lizenz_fenster = fenster; }
+
+    // The draw's random source: random_below(n) gives a uniform integer from 0 to n - 1. The
+    // window's own is the runtime's generator, reseeded from the clock at every Start.
+    void set_zufall(std::function<int(int)> random_below) { zufall = std::move(random_below); }
 
     // The next quantity, from 0 to the upper bound chosen in RGAuswahl.
     int get_bild_nr() const;
@@ -48,7 +51,8 @@ private:
     platform::ClickLabel* const Label3;
     platform::RadioGroup* const RGAuswahl;
 
-    std::function<QWidget*()> lizenz_fenster;
+    QWidget* lizenz_fenster = nullptr;
+    std::function<int(int)> zufall;
 };
 
 } // namespace Unit_mirabund

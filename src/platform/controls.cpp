@@ -1,53 +1,23 @@
 #include "platform/controls.h"
 
 #include <QButtonGroup>
-#include <QApplication>
-#include <QEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
-#include <QPainter>
 #include <QProxyStyle>
 #include <QRadioButton>
 #include <QSignalBlocker>
-#include <QStyleOption>
 
 #include <algorithm>
+#include <limits>
 
 namespace platform {
-
-namespace {
-
-// The text field's base with a plain square frame of one pixel, in the highlight colour while
-// the field has the focus. The style's own frame is antialiased and rounded and cost more at
-// every repaint than all the rest of the field; drawn here, it comes with the base in the
-// field's own painter.
-class FieldStyle : public QProxyStyle {
-public:
-    void drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
-                       const QWidget* widget) const override
-    {
-        if (element != PE_PanelLineEdit)
-            return QProxyStyle::drawPrimitive(element, option, painter, widget);
-        const QColor frame = option->state & State_HasFocus ? option->palette.color(QPalette::Highlight)
-                                                            : option->palette.color(QPalette::Window).darker(140);
-        painter->fillRect(option->rect, frame);
-        painter->fillRect(option->rect.adjusted(1, 1, -1, -1), option->palette.base());
-    }
-};
-
-} // namespace
 
 TextField::TextField(QWidget* parent)
     : Control<QLineEdit>(parent)
 {
-    auto* style = new FieldStyle;
-    style->setParent(this);
-    setStyle(style);
-    // The frame is the style's base panel, so the field keeps its text one pixel inside it.
-    setFrame(false);
-    setTextMargins(1, 1, 1, 1);
-    // The field paints all of itself: the window beneath need not be painted first.
-    setAttribute(Qt::WA_OpaquePaintEvent);
+    // QLineEdit cuts its text at 32767 characters unless told otherwise; its positions are
+    // of type int, so this is as long as a text in it can be.
+    setMaxLength(std::numeric_limits<int>::max());
     connect(this, &QLineEdit::textChanged, this, &TextField::changed);
 }
 
@@ -61,39 +31,6 @@ void TextField::set_text(const QString& text)
         setCursorPosition(0);
     }
     emit changed();
-}
-
-void TextField::set_font(QFont font)
-{
-    font.setStyleStrategy(QFont::StyleStrategy(font.styleStrategy() | QFont::PreferNoShaping));
-    Control::set_font(font);
-}
-
-// A typed character goes straight into the text. QLineEdit would first compare the key with
-// some fifty standard key sequences, each looked up anew, once to see whether a shortcut may
-// take it and once more before inserting it; none of them is a plain character.
-bool TextField::types_character(const QKeyEvent* event) const
-{
-    const QString typed = event->text();
-    return !isReadOnly() && !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))
-           && typed.size() == 1 && typed.front().isPrint();
-}
-
-bool TextField::event(QEvent* event)
-{
-    if (event->type() == QEvent::ShortcutOverride && types_character(static_cast<QKeyEvent*>(event))) {
-        event->accept();
-        return true;
-    }
-    return QLineEdit::event(event);
-}
-
-void TextField::keyPressEvent(QKeyEvent* event)
-{
-    if (!types_character(event))
-        return QLineEdit::keyPressEvent(event);
-    insert(event->text());
-    event->accept();
 }
 
 void TextField::focusInEvent(QFocusEvent* event)

@@ -5,10 +5,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScrollArea>
-#include <QApplication>
-
-#include <optional>
-#include <utility>
 
 class QButtonGroup;
 
@@ -22,46 +18,17 @@ class Control : public Base {
 public:
     using Base::Base;
 
-    // A hidden control takes its font when it is first shown: loading a font that nobody
-    // sees yet would only slow the window's start.
-    void set_font(const QFont& font)
-    {
-        if (Base::isHidden())
-            font_when_shown = font;
-        else
-            Base::setFont(font);
-    }
-
-    // Sizes the control to its content, in its own font.
-    void fit_to_content()
-    {
-        if (font_when_shown)
-            fit_when_shown = true;
-        else
-            Base::adjustSize();
-    }
-
     void setVisible(bool visible) override
     {
         QWidget* focus = Base::window()->focusWidget();
         if (!visible && focus && (focus == this || Base::isAncestorOf(focus)))
             focus->clearFocus();
-        if (visible && font_when_shown) {
-            Base::setFont(*std::exchange(font_when_shown, std::nullopt));
-            if (std::exchange(fit_when_shown, false))
-                Base::adjustSize();
-        }
         Base::setVisible(visible);
     }
-
-private:
-    std::optional<QFont> font_when_shown;
-    bool fit_when_shown = false;
 };
 
-// A single-line text field with one change event for every change of its text, typed or
-// written by the program. It draws a plain square frame of one pixel, in the highlight
-// colour while it has the focus.
+// A single-line text field, without a length limit, with one change event for every change
+// of its text, typed or written by the program.
 class TextField : public Control<QLineEdit> {
     Q_OBJECT
 public:
@@ -71,22 +38,12 @@ public:
     // insertion point at the start, nothing selected, and runs the change event at once.
     void set_text(const QString& text);
 
-    // The field shapes its text only where the script needs it: digits and signs, what the
-    // fields are for, look the same drawn glyph by glyph, at a fraction of the work; Latin
-    // letters lose their kerning and ligatures, as in plain edit controls.
-    void set_font(QFont font);
-
 signals:
     void changed();
 
 protected:
-    bool event(QEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override;
     // Focus from the keyboard or the program selects the whole text; a click does not.
     void focusInEvent(QFocusEvent* event) override;
-
-private:
-    bool types_character(const QKeyEvent* event) const;
 };
 
 // A push button that Enter presses too while it has the focus.
