@@ -72,7 +72,8 @@ void describe(QWidget* control, const QString& name, const QString& description)
 
 void announce(QWidget* control, const QString& message)
 {
-    // Screen readers speak an alert at once, reading the description of its source.
+    // A screen reader speaks the new description of the control that has the focus. The alert
+    // sounds where the platform has alerts; Qt's AT-SPI bridge passes it over.
     control->setAccessibleDescription(message);
     QAccessibleEvent changed(control, QAccessible::DescriptionChanged);
     QAccessible::updateAccessibility(&changed);
