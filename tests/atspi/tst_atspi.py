@@ -45,7 +45,7 @@ def check(condition, message):
 
 def wait_for(what, condition):
     """Waits at most TIMEOUT seconds for condition() to give something true, and gives it;
-    accessibility events are delivered meanwhile."""
+    accessibility events are delivered meanwhile. what names it, or tells it when called."""
     context = GLib.MainContext.default()
     deadline = time.monotonic() + TIMEOUT
     while True:
@@ -55,7 +55,7 @@ def wait_for(what, condition):
         if result:
             return result
         if time.monotonic() > deadline:
-            raise Failure(f"no {what} within {TIMEOUT} s")
+            raise Failure(f"no {what() if callable(what) else what} within {TIMEOUT} s")
         time.sleep(0.05)
 
 
@@ -187,7 +187,7 @@ def exercise(frame):
     check(text_of(answer) == "?", f"the answer field reads {text_of(answer)!r} at the next question")
     # Qt 6.4 reports each description change twice; the count of what is heard is Qt's matter.
     right = ("Antwort", "Richtig! Richtige: 1")
-    wait_for(f"verdict {right}, heard {heard}", lambda: heard and heard[-1] == right)
+    wait_for(lambda: f"verdict {right}, heard {heard}", lambda: heard and heard[-1] == right)
     wrong_heard = [verdict for verdict in heard if verdict != right]
     expected = [("Antwort", "Leider falsch, versuch es noch einmal")] if wrong else []
     check(sorted(set(wrong_heard)) == expected, f"heard {wrong_heard} after {wrong} wrong answers")
@@ -250,13 +250,14 @@ def on_wayland(build, app_id, entry, environment):
         try:
             box = wait_for("error box", lambda: [t for t in watcher.shown() if t.title])
             check(len(box) == 1 and box[0].title != "Mirabund", f"first windows {box}, expected the error box alone")
-            alert = wait_for("error box over AT-SPI", lambda: window(box[0].title, (pyatspi.ROLE_ALERT, pyatspi.ROLE_DIALOG)))
+            alert = wait_for("error box over AT-SPI",
+                             lambda: window(box[0].title, (pyatspi.ROLE_ALERT, pyatspi.ROLE_DIALOG)))
             press(find(alert, pyatspi.ROLE_PUSH_BUTTON, "OK"))
             exercise_window = wait_for("exercise window", lambda: only_toplevels(["Mirabund"]))[0]
-            wait_for(f"exercise window of {DESIGNED_SIZE}, not {exercise_window.geometry}",
-                     lambda: exercise_window.geometry == DESIGNED_SIZE)
             exercise_window.close()
             check(program.wait_for_exit() == 0, f"exit code {program.process.returncode} after closing the window")
+            check(exercise_window.geometry == DESIGNED_SIZE,
+                  f"the unframed exercise window was {exercise_window.geometry} at last, expected {DESIGNED_SIZE}")
         finally:
             program.stop()
         program.check_silent()
@@ -264,10 +265,7 @@ def on_wayland(build, app_id, entry, environment):
     program = Program(build, build, environment)
     try:
         frame = wait_for("exercise window", lambda: window("Mirabund"))
-        # With Qt's own frame around it, the window is no smaller than designed.
-        geometry = wait_for("exercise window's extent", lambda: only_toplevels(["Mirabund"])[0].geometry)
-        check(geometry[0] >= DESIGNED_SIZE[0] and geometry[1] >= DESIGNED_SIZE[1],
-              f"the framed exercise window is {geometry}, smaller than designed: {DESIGNED_SIZE}")
+        exercise_window = wait_for("exercise window", lambda: only_toplevels(["Mirabund"]))[0]
         exercise(frame)
 
         def licence_is_a_child():
@@ -277,11 +275,16 @@ def on_wayland(build, app_id, entry, environment):
         licence_terms(frame, licence_is_a_child)
         for toplevel in watcher.toplevels:
             check(toplevel.app_id == app_id, f"{toplevel} sent app id {toplevel.app_id!r}, expected {app_id!r}")
-        wait_for("exercise window alone", lambda: only_toplevels(["Mirabund"]))[0].close()
+        wait_for("exercise window alone", lambda: only_toplevels(["Mirabund"]))
+        exercise_window.close()
         check(program.wait_for_exit() == 0, f"exit code {program.process.returncode} after closing the window")
     finally:
         program.stop()
     program.check_silent()
+    # With Qt's own frame, the window is no smaller than designed.
+    width, height = exercise_window.geometry
+    check(width >= DESIGNED_SIZE[0] and height >= DESIGNED_SIZE[1],
+          f"the framed exercise window was {exercise_window.geometry} at last, smaller than {DESIGNED_SIZE}")
 
 
 def main():
