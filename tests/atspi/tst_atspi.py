@@ -152,6 +152,11 @@ class Program:
         check(not printed, f"the program printed:\n{printed}")
 
 
+# Whether the description changes heard carried the new text; Qt 6.4 sends the source itself,
+# and so a screen reader that speaks the event's text hears nothing.
+text_in_events = set()
+
+
 def announcements():
     """The descriptions that controls announce from now on, as (control name, text), in order."""
     heard = []
@@ -159,7 +164,7 @@ def announcements():
     def listener(event):
         source = event.source
         source.clearCache()
-        # Qt 6.4 sends the source itself instead of the new text.
+        text_in_events.add(isinstance(event.any_data, str))
         text = event.any_data if isinstance(event.any_data, str) else source.description
         heard.append((source.name, text))
     pyatspi.Registry.registerEventListener(listener, "object:property-change:accessible-description")
@@ -254,6 +259,7 @@ def on_wayland(build, app_id, entry, environment):
                              lambda: window(box[0].title, (pyatspi.ROLE_ALERT, pyatspi.ROLE_DIALOG)))
             press(find(alert, pyatspi.ROLE_PUSH_BUTTON, "OK"))
             exercise_window = wait_for("exercise window", lambda: only_toplevels(["Mirabund"]))[0]
+            wait_for("exercise window's extent", lambda: exercise_window.geometry)
             exercise_window.close()
             check(program.wait_for_exit() == 0, f"exit code {program.process.returncode} after closing the window")
             check(exercise_window.geometry == DESIGNED_SIZE,
@@ -299,7 +305,8 @@ def main():
     except Failure as failure:
         print(f"FAIL ({session}): {failure}", file=sys.stderr)
         return 1
-    print(f"passed on {session} in {time.monotonic() - started:.1f} s")
+    print(f"passed on {session} in {time.monotonic() - started:.1f} s; "
+          f"description changes carried their text: {' and '.join(map(str, sorted(text_in_events)))}")
     return 0
 
 
