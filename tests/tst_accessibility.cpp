@@ -14,6 +14,8 @@ class TstAccessibility : public QObject {
 private slots:
     void every_control_has_german_name_and_description();
     void verdicts_are_announced();
+    void windows_picture_and_copyright_line_have_their_roles();
+    void copyright_line_opens_the_licence_window_by_its_action();
 };
 
 void TstAccessibility::every_control_has_german_name_and_description()
@@ -53,6 +55,40 @@ void TstAccessibility::verdicts_are_announced()
     QTest::keyClick(answer, char('0' + Unit_mirabund::aktuelle_zahl));
     QCOMPARE(answer->text(), "?");
     QCOMPARE(access->text(QAccessible::Description), "Richtig! Richtige: 1");
+}
+
+// Screen readers pass over fillers: the windows are frames, the picture an image, and the
+// copyright line a link named by its text.
+void TstAccessibility::windows_picture_and_copyright_line_have_their_roles()
+{
+    WorkingDirectory here;
+    ErrorBoxSpy box;
+    Unit_mirabund::TForm1 form;
+    QAccessibleInterface* window = QAccessible::queryAccessibleInterface(&form);
+    QCOMPARE(window->role(), QAccessible::Window);
+    QCOMPARE(window->text(QAccessible::Name), "Mirabund");
+    QCOMPARE(QAccessible::queryAccessibleInterface(form.findChild<QWidget*>("Image1"))->role(), QAccessible::Graphic);
+    QAccessibleInterface* line = QAccessible::queryAccessibleInterface(form.findChild<QWidget*>("Label3"));
+    QCOMPARE(line->role(), QAccessible::Link);
+    QVERIFY(line->text(QAccessible::Name).startsWith("© 2024"));
+    QCOMPARE(line->text(QAccessible::Description), "Öffnet die Lizenzbedingungen");
+}
+
+// The press action does what a click does; the line stays out of the tab order.
+void TstAccessibility::copyright_line_opens_the_licence_window_by_its_action()
+{
+    WorkingDirectory here;
+    ErrorBoxSpy box;
+    Unit_mirabund::TForm1 form;
+    QWidget licence;
+    form.set_lizenz_fenster([&] { return &licence; });
+    auto* line = form.findChild<QWidget*>("Label3");
+    QCOMPARE(line->focusPolicy(), Qt::NoFocus);
+    QAccessibleActionInterface* action = QAccessible::queryAccessibleInterface(line)->actionInterface();
+    QVERIFY(action);
+    QCOMPARE(action->actionNames(), QStringList{QAccessibleActionInterface::pressAction()});
+    action->doAction(QAccessibleActionInterface::pressAction());
+    QTRY_VERIFY(licence.isVisible());
 }
 
 QTEST_MAIN(TstAccessibility)

@@ -21,6 +21,9 @@ Application::Application(int& argc, char** argv)
     : QApplication(argc, argv)
 {
     setApplicationName(application_title(argc > 0 ? QString::fromLocal8Bit(argv[0]) : QString()));
+    // The menu entry's name: a Wayland desktop finds the entry's icon and name by it. On X11 the
+    // entry matches the window class instead, which the program file's name gives.
+    setDesktopFileName(QStringLiteral(MIRABUND_APP_ID));
     // The windows' own font as the default: loaded once, before any control exists.
     setFont(design_font(sans_serif, 11));
     connect(this, &QGuiApplication::commitDataRequest, this, &Application::agree_to_end_session);

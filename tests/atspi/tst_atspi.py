@@ -1,0 +1,314 @@
+#!/usr/bin/python3
+"""Drives Mirabund end to end over the accessibility bus, only as an assistive tool can: it finds
+the exercise window, presses Start, types answers through the answer field's editable text until
+the count field reads 1, hears the verdicts, opens the licence terms from the copyright line's
+action and closes them with "Schließen".
+
+    tst_atspi.py x11|wayland BUILD_DIR APP_ID DESKTOP_ENTRY
+
+Runs inside a D-Bus session of its own (dbus-run-session), on the display that the session's
+harness provides. On Wayland a watcher between program and compositor also checks the app id,
+that the error box comes first when bilder/ is missing, that the licence window is a child of
+the exercise window, and that closing the exercise window ends the program with exit code 0.
+Exits 77, which ctest shows as skipped, where the accessibility bus or its registry cannot start.
+"""
+
+import os
+import subprocess
+import sys
+import tempfile
+import time
+
+import gi
+
+gi.require_version("Atspi", "2.0")
+from gi.repository import Gio, GLib  # noqa: E402
+
+SKIP = 77
+TIMEOUT = 20
+DESIGNED_SIZE = (464, 503)  # the exercise window's outer size, frame included, where it is known
+
+
+class Failure(Exception):
+    pass
+
+
+def skip(reason):
+    print(f"SKIP: {reason}", file=sys.stderr)
+    sys.exit(SKIP)
+
+
+def check(condition, message):
+    if not condition:
+        raise Failure(message)
+
+
+def wait_for(what, condition):
+    """Waits at most TIMEOUT seconds for condition() to give something true, and gives it;
+    accessibility events are delivered meanwhile. what names it, or tells it when called."""
+    context = GLib.MainContext.default()
+    deadline = time.monotonic() + TIMEOUT
+    while True:
+        while context.iteration(False):
+            pass
+        result = condition()
+        if result:
+            return result
+        if time.monotonic() > deadline:
+            raise Failure(f"no {what() if callable(what) else what} within {TIMEOUT} s")
+        time.sleep(0.05)
+
+
+def start_accessibility():
+    """Turns the screen reader on for the session, as Orca does when it starts, and waits for
+    the registry; skips where either cannot start."""
+    try:
+        session = Gio.bus_get_sync(Gio.BusType.SESSION)
+        session.call_sync("org.a11y.Bus", "/org/a11y/bus", "org.freedesktop.DBus.Properties", "Set",
+                          GLib.Variant("(ssv)", ("org.a11y.Status", "ScreenReaderEnabled", GLib.Variant("b", True))),
+                          None, Gio.DBusCallFlags.NONE, TIMEOUT * 1000)
+        address = session.call_sync("org.a11y.Bus", "/org/a11y/bus", "org.a11y.Bus", "GetAddress", None,
+                                    GLib.VariantType("(s)"), Gio.DBusCallFlags.NONE, TIMEOUT * 1000)[0]
+    except GLib.Error as error:
+        skip(f"the accessibility bus does not start: {error.message}")
+    try:
+        bus = Gio.DBusConnection.new_for_address_sync(
+            address, Gio.DBusConnectionFlags.AUTHENTICATION_CLIENT | Gio.DBusConnectionFlags.MESSAGE_BUS_CONNECTION)
+        bus.call_sync("org.a11y.atspi.Registry", "/org/a11y/atspi/registry", "org.freedesktop.DBus.Peer", "Ping",
+                      None, None, Gio.DBusCallFlags.NONE, TIMEOUT * 1000)
+    except GLib.Error as error:
+        skip(f"the AT-SPI registry does not start: {error.message}")
+
+
+start_accessibility()
+import pyatspi  # noqa: E402  (connects to the accessibility bus that has just started)
+
+
+def showing(accessible):
+    accessible.clearCache()
+    return accessible.getState().contains(pyatspi.STATE_SHOWING)
+
+
+def window(title, roles=(pyatspi.ROLE_FRAME, pyatspi.ROLE_WINDOW)):
+    """The showing window titled exactly title, of any application, in one of roles."""
+    desktop = pyatspi.Registry.getDesktop(0)
+    for application in desktop:
+        for candidate in application or []:
+            if (candidate is not None and candidate.name == title
+                    and candidate.getRole() in roles and showing(candidate)):
+                return candidate
+    return None
+
+
+def descendants(root):
+    for child in root:
+        if child is not None:
+            yield child
+            yield from descendants(child)
+
+
+def find(root, role, name=None, starts_with=None):
+    for accessible in descendants(root):
+        if (accessible.getRole() == role and (name is None or accessible.name == name)
+                and (starts_with is None or accessible.name.startswith(starts_with))):
+            return accessible
+    raise Failure(f"no {role.value_nick} {name or starts_with!r} in {root.name!r}")
+
+
+def press(control, action="Press"):
+    actions = control.queryAction()
+    names = [actions.getName(i) for i in range(actions.nActions)]
+    check(action in names, f"{control.name!r} has no action {action!r}, only {names}")
+    actions.doAction(names.index(action))
+
+
+def text_of(control):
+    return control.queryText().getText(0, -1)
+
+
+class Program:
+    """The program, started in folder with the accessibility bus on; what it prints on stderr
+    goes to a file, for the check that it prints nothing."""
+
+    def __init__(self, build, folder, environment):
+        self.log = tempfile.TemporaryFile(mode="w+")
+        self.process = subprocess.Popen([os.path.join(build, "mirabund")], cwd=folder, env=environment,
+                                        stdout=subprocess.DEVNULL, stderr=self.log)
+
+    def wait_for_exit(self):
+        try:
+            return self.process.wait(TIMEOUT)
+        except subprocess.TimeoutExpired:
+            raise Failure(f"the program did not end within {TIMEOUT} s")
+
+    def stop(self):
+        if self.process.poll() is None:
+            self.process.terminate()
+            self.process.wait(TIMEOUT)
+
+    def check_silent(self):
+        self.log.seek(0)
+        printed = self.log.read()
+        check(not printed, f"the program printed:\n{printed}")
+
+
+# Whether the description changes heard carried the new text; Qt 6.4 sends the source itself,
+# and so a screen reader that speaks the event's text hears nothing.
+text_in_events = set()
+
+
+def announcements():
+    """The descriptions that controls announce from now on, as (control name, text), in order."""
+    heard = []
+
+    def listener(event):
+        source = event.source
+        source.clearCache()
+        text_in_events.add(isinstance(event.any_data, str))
+        text = event.any_data if isinstance(event.any_data, str) else source.description
+        heard.append((source.name, text))
+    pyatspi.Registry.registerEventListener(listener, "object:property-change:accessible-description")
+    return heard
+
+
+def exercise(frame):
+    """Start, answers until the count field reads 1, and the verdicts heard meanwhile."""
+    heard = announcements()
+    press(find(frame, pyatspi.ROLE_PUSH_BUTTON, "Start"))
+    answer = find(frame, pyatspi.ROLE_TEXT, "Antwort")
+    wait_for("answer field", lambda: showing(answer) and text_of(answer) == "?")
+    count = find(frame, pyatspi.ROLE_TEXT, "Richtige Antworten")
+    check(text_of(count) == "0", f"count field reads {text_of(count)!r} at the start")
+    # Wrong answers cost nothing, so every quantity may be tried; a tool sets the whole text,
+    # as typing over the selected "?" does.
+    wrong = 0
+    for quantity in range(11):
+        answer.queryEditableText().setTextContents(str(quantity))
+        if text_of(count) == "1":
+            break
+        wrong += 1
+        check(text_of(answer) == "??", f"the answer field reads {text_of(answer)!r} after a wrong answer")
+    check(text_of(count) == "1", "no quantity counted as right")
+    check(text_of(answer) == "?", f"the answer field reads {text_of(answer)!r} at the next question")
+    # Qt 6.4 reports each description change twice; the count of what is heard is Qt's matter.
+    right = ("Antwort", "Richtig! Richtige: 1")
+    wait_for(lambda: f"verdict {right}, heard {heard}", lambda: heard and heard[-1] == right)
+    wrong_heard = [verdict for verdict in heard if verdict != right]
+    expected = [("Antwort", "Leider falsch, versuch es noch einmal")] if wrong else []
+    check(sorted(set(wrong_heard)) == expected, f"heard {wrong_heard} after {wrong} wrong answers")
+
+
+def licence_terms(frame, while_open=lambda: None):
+    """Opens the licence window from the copyright line, reads it, runs while_open, closes it."""
+    press(find(frame, pyatspi.ROLE_LINK, starts_with="© "))
+    licence = wait_for("licence window", lambda: window("Lizenzbedingungen"))
+    while_open()
+    text = text_of(find(licence, pyatspi.ROLE_TEXT, "Lizenzbedingungen"))
+    check(text.endswith("\n") and len(text.splitlines()) == 17,
+          f"the licence terms have {len(text.splitlines())} lines, expected 17 ending in a line break")
+    press(find(licence, pyatspi.ROLE_PUSH_BUTTON, "Schließen"))
+    wait_for("closed licence window", lambda: not showing(licence))
+
+
+def desktop_entry_key(entry, key):
+    with open(entry, encoding="utf-8") as lines:
+        return next(line.split("=", 1)[1].strip() for line in lines if line.startswith(key + "="))
+
+
+def x11_window_class(title):
+    ids = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", f"^{title}$"],
+                         capture_output=True, text=True).stdout.split()
+    check(len(ids) == 1, f"{len(ids)} mapped windows titled {title!r}")
+    line = subprocess.run(["xprop", "-id", ids[0], "WM_CLASS"], capture_output=True, text=True).stdout
+    return [part.strip().strip('"') for part in line.split("=", 1)[1].split(",")]
+
+
+def on_x11(build, app_id, entry, environment):
+    program = Program(build, build, environment)
+    try:
+        frame = wait_for("exercise window", lambda: window("Mirabund"))
+        startup_class = desktop_entry_key(entry, "StartupWMClass")
+        window_class = x11_window_class("Mirabund")
+        check(startup_class in window_class, f"WM_CLASS {window_class} does not match StartupWMClass={startup_class}")
+        exercise(frame)
+        licence_terms(frame)
+    finally:
+        program.stop()
+    program.check_silent()
+
+
+def on_wayland(build, app_id, entry, environment):
+    sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "wayland"))
+    import toplevels
+    watcher = toplevels.Watcher(environment["WAYLAND_DISPLAY"], "watched")
+    environment = dict(environment, WAYLAND_DISPLAY="watched")
+
+    def only_toplevels(titles):
+        shown = watcher.shown()
+        return shown if [t.title for t in shown] == titles else None
+
+    # Without bilder/ the error box comes first, alone; the exercise window follows its OK. Qt
+    # draws no frame here, as under a desktop that frames windows itself: the window fitted to its
+    # designed outer size would have to know the frame, so its client area keeps that size.
+    with tempfile.TemporaryDirectory() as empty:
+        program = Program(build, empty, dict(environment, QT_WAYLAND_DISABLE_WINDOWDECORATION="1"))
+        try:
+            box = wait_for("error box", lambda: [t for t in watcher.shown() if t.title])
+            check(len(box) == 1 and box[0].title != "Mirabund", f"first windows {box}, expected the error box alone")
+            alert = wait_for("error box over AT-SPI",
+                             lambda: window(box[0].title, (pyatspi.ROLE_ALERT, pyatspi.ROLE_DIALOG)))
+            press(find(alert, pyatspi.ROLE_PUSH_BUTTON, "OK"))
+            exercise_window = wait_for("exercise window", lambda: only_toplevels(["Mirabund"]))[0]
+            wait_for("exercise window's extent", lambda: exercise_window.geometry)
+            exercise_window.close()
+            check(program.wait_for_exit() == 0, f"exit code {program.process.returncode} after closing the window")
+            check(exercise_window.geometry == DESIGNED_SIZE,
+                  f"the unframed exercise window was {exercise_window.geometry} at last, expected {DESIGNED_SIZE}")
+        finally:
+            program.stop()
+        program.check_silent()
+
+    program = Program(build, build, environment)
+    try:
+        frame = wait_for("exercise window", lambda: window("Mirabund"))
+        exercise_window = wait_for("exercise window", lambda: only_toplevels(["Mirabund"]))[0]
+        exercise(frame)
+
+        def licence_is_a_child():
+            exercise_window, licence = wait_for("two windows",
+                                                lambda: only_toplevels(["Mirabund", "Lizenzbedingungen"]))
+            check(licence.parent is exercise_window, f"the licence window's parent is {licence.parent}")
+        licence_terms(frame, licence_is_a_child)
+        for toplevel in watcher.toplevels:
+            check(toplevel.app_id == app_id, f"{toplevel} sent app id {toplevel.app_id!r}, expected {app_id!r}")
+        wait_for("exercise window alone", lambda: only_toplevels(["Mirabund"]))
+        exercise_window.close()
+        check(program.wait_for_exit() == 0, f"exit code {program.process.returncode} after closing the window")
+    finally:
+        program.stop()
+    program.check_silent()
+    # With Qt's own frame, the window is no smaller than designed.
+    width, height = exercise_window.geometry
+    check(width >= DESIGNED_SIZE[0] and height >= DESIGNED_SIZE[1],
+          f"the framed exercise window was {exercise_window.geometry} at last, smaller than {DESIGNED_SIZE}")
+
+
+def main():
+    session, build, app_id, entry = sys.argv[1:5]
+    environment = {name: value for name, value in os.environ.items()
+                   if name not in ("QT_QPA_PLATFORM", "QT_LINUX_ACCESSIBILITY_ALWAYS_ON")}
+    if session == "x11":
+        environment["QT_QPA_PLATFORM"] = "xcb"
+    started = time.monotonic()
+    try:
+        {"x11": on_x11, "wayland": on_wayland}[session](build, app_id, entry, environment)
+    except Failure as failure:
+        print(f"FAIL ({session}): {failure}", file=sys.stderr)
+        return 1
+    print(f"passed on {session} in {time.monotonic() - started:.1f} s; "
+          f"description changes carried their text: {' and '.join(map(str, sorted(text_in_events)))}")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

@@ -1,0 +1,26 @@
+#!/usr/bin/env bash
+# Runs the given command in a Wayland session of its own, weston with its headless backend, and
+# ends weston afterwards; the command's exit code is the script's, or 77 (skipped) where weston
+# cannot start.
+set -euo pipefail
+source "$(dirname "${BASH_SOURCE[0]}")/../packaging/x_server.sh"
+
+# Nothing here reaches the desktop that runs the tests, nor the user's settings.
+export XDG_RUNTIME_DIR="$work" XDG_CONFIG_HOME="$work"
+unset DISPLAY QT_QPA_PLATFORM SESSION_MANAGER
+# Weston 10 and 14 both take the backend by its module's name.
+command -v weston >/dev/null || { echo "SKIP: weston is not installed" >&2; exit 77; }
+weston --backend=headless-backend.so --socket=weston --idle-time=0 --log="$work/weston.log" </dev/null &
+started+=($!)
+for _ in $(seq 100); do
+    [ -S "$work/weston" ] && break
+    kill -0 "${started[-1]}" 2>/dev/null || break
+    sleep 0.2
+done
+if ! [ -S "$work/weston" ]; then
+    echo "SKIP: weston does not start:" >&2
+    cat "$work/weston.log" >&2 || true
+    exit 77
+fi
+export WAYLAND_DISPLAY=weston
+"$@"

@@ -1,0 +1,190 @@
+"""Stands between Wayland clients and the compositor, passing everything through, and reads
+what the clients ask of their top-level windows: title, app id, parent. It can also send a
+window the compositor's request to close, as a desktop's close box does."""
+
+import array
+import os
+import socket
+import struct
+import threading
+
+XDG_TOPLEVEL_CLOSE = 1
+HEADER = struct.Struct("<II")
+MAX_FDS = 28
+
+
+class Toplevel:
+    def __init__(self, connection, object_id, surface_id):
+        self.connection = connection
+        self.object_id = object_id
+        self.surface_id = surface_id
+        self.geometry = None  # the window's extent as the client last set it: width, height
+        self.title = None
+        self.app_id = None
+        self.parent = None
+        self.destroyed = False
+
+    def close(self):
+        """Sends xdg_toplevel.close, the compositor's request to close the window."""
+        self.connection.send_event(HEADER.pack(self.object_id, (HEADER.size << 16) | XDG_TOPLEVEL_CLOSE))
+
+    def __repr__(self):
+        return f"<toplevel {self.title!r} app id {self.app_id!r}>"
+
+
+def string_at(body, offset):
+    """A wire string at offset: its length with the terminating zero, the bytes, padding."""
+    (length,) = struct.unpack_from("<I", body, offset)
+    text = body[offset + 4:offset + 4 + length - 1].decode()
+    return text, offset + 4 + (length + 3) // 4 * 4
+
+
+class Connection:
+    """One client's connection, relayed whole message by whole message towards the client so
+    that an event of ours never lands inside one of the compositor's."""
+
+    def __init__(self, watcher, client, compositor):
+        self.watcher = watcher
+        self.client = client
+        self.compositor = compositor
+        self.interfaces = {1: "wl_display"}
+        self.to_client = threading.Lock()
+        for pump in (self.from_client, self.from_compositor):
+            threading.Thread(target=pump, daemon=True).start()
+
+    @staticmethod
+    def receive(sock):
+        fds = array.array("i")
+        data, ancillary, _, _ = sock.recvmsg(65536, socket.CMSG_LEN(MAX_FDS * fds.itemsize))
+        for level, kind, payload in ancillary:
+            if level == socket.SOL_SOCKET and kind == socket.SCM_RIGHTS:
+                fds.frombytes(payload[:len(payload) - len(payload) % fds.itemsize])
+        return data, list(fds)
+
+    @staticmethod
+    def send(sock, data, fds):
+        ancillary = [(socket.SOL_SOCKET, socket.SCM_RIGHTS, array.array("i", fds))] if fds else []
+        sent = sock.sendmsg([data], ancillary)
+        if sent < len(data):
+            sock.sendall(data[sent:])
+        for fd in fds:
+            os.close(fd)
+
+    def hang_up(self):
+        for sock in (self.client, self.compositor):
+            try:
+                sock.shutdown(socket.SHUT_RDWR)
+            except OSError:
+                pass
+
+    def from_client(self):
+        pending = b""
+        try:
+            while True:
+                data, fds = self.receive(self.client)
+                if not data:
+                    break
+                self.send(self.compositor, data, fds)
+                pending += data
+                while len(pending) >= HEADER.size:
+                    object_id, size_opcode = HEADER.unpack_from(pending)
+                    size = size_opcode >> 16
+                    if len(pending) < size:
+                        break
+                    self.request(object_id, size_opcode & 0xFFFF, pending[HEADER.size:size])
+                    pending = pending[size:]
+        except OSError:
+            pass
+        self.hang_up()
+
+    def from_compositor(self):
+        pending, fds = b"", []
+        try:
+            while True:
+                data, received = self.receive(self.compositor)
+                if not data:
+                    break
+                pending += data
+                fds += received
+                whole = 0
+                while len(pending) - whole >= HEADER.size:
+                    size = HEADER.unpack_from(pending, whole)[1] >> 16
+                    if len(pending) - whole < size:
+                        break
+                    whole += size
+                if whole:
+                    with self.to_client:
+                        self.send(self.client, pending[:whole], fds)
+                    pending, fds = pending[whole:], []
+        except OSError:
+            pass
+        self.hang_up()
+
+    def send_event(self, message):
+        with self.to_client:
+            self.client.sendall(message)
+
+    def request(self, object_id, opcode, body):
+        interface = self.interfaces.get(object_id)
+        if interface == "wl_display" and opcode == 1:  # get_registry
+            self.interfaces[struct.unpack_from("<I", body)[0]] = "wl_registry"
+        elif interface == "wl_registry" and opcode == 0:  # bind(name, interface, version, id)
+            name, offset = string_at(body, 4)
+            self.interfaces[struct.unpack_from("<I", body, offset + 4)[0]] = name
+        elif interface == "xdg_wm_base" and opcode == 2:  # get_xdg_surface
+            self.interfaces[struct.unpack_from("<I", body)[0]] = "xdg_surface"
+        elif interface == "xdg_surface" and opcode == 1:  # get_toplevel
+            new_id = struct.unpack_from("<I", body)[0]
+            self.interfaces[new_id] = "xdg_toplevel"
+            self.watcher.add(Toplevel(self, new_id, object_id))
+        elif interface == "xdg_surface" and opcode == 3:  # set_window_geometry(x, y, width, height)
+            if toplevel := self.watcher.live(self, object_id, by_surface=True):
+                toplevel.geometry = struct.unpack_from("<ii", body, 8)
+        elif interface == "xdg_toplevel" and (toplevel := self.watcher.live(self, object_id)):
+            if opcode == 0:
+                toplevel.destroyed = True
+            elif opcode == 1:
+                parent_id = struct.unpack_from("<I", body)[0]
+                toplevel.parent = self.watcher.live(self, parent_id) if parent_id else None
+            elif opcode == 2:
+                toplevel.title = string_at(body, 0)[0]
+            elif opcode == 3:
+                toplevel.app_id = string_at(body, 0)[0]
+
+
+class Watcher:
+    """Listens at $XDG_RUNTIME_DIR/name and relays every client to the compositor at
+    $XDG_RUNTIME_DIR/compositor. toplevels lists every top-level window made, in order."""
+
+    def __init__(self, compositor, name):
+        runtime = os.environ["XDG_RUNTIME_DIR"]
+        self.compositor_path = os.path.join(runtime, compositor)
+        self.name = name
+        self.toplevels = []
+        self.lock = threading.Lock()
+        self.listener = socket.socket(socket.AF_UNIX, socket.SOCK_STREAM)
+        self.listener.bind(os.path.join(runtime, name))
+        self.listener.listen()
+        threading.Thread(target=self.accept, daemon=True).start()
+
+    def accept(self):
+        while True:
+            client, _ = self.listener.accept()
+            compositor = socket.socket(socket.AF_UNIX, socket.SOCK_STREAM)
+            compositor.connect(self.compositor_path)
+            Connection(self, client, compositor)
+
+    def add(self, toplevel):
+        with self.lock:
+            self.toplevels.append(toplevel)
+
+    def live(self, connection, object_id, by_surface=False):
+        with self.lock:
+            return next((t for t in reversed(self.toplevels)
+                         if t.connection is connection and not t.destroyed
+                         and (t.surface_id if by_surface else t.object_id) == object_id), None)
+
+    def shown(self):
+        """The top-level windows not destroyed yet, in the order made."""
+        with self.lock:
+            return [t for t in self.toplevels if not t.destroyed]
