@@ -36,7 +36,7 @@ bool same(const Outcome& a, const Outcome& b)
 }
 
 // The input as a file, in memory: the file reader takes its own path through the bytes
-// (headers first, then the pixel data in blocks), which must come to the same picture.
+// (the headers first, then the pixel data they announce), which must come to the same picture.
 const std::string& file_holding(const std::uint8_t* data, std::size_t size)
 {
     static const int fd = memfd_create("fuzz_bitmap", 0);

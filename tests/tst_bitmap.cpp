@@ -428,7 +428,7 @@ void TstBitmap::reports_files_that_cannot_be_opened()
     QCOMPARE(message, "Datei " + dir.path() + "/bilder/x.bmp kann nicht geöffnet werden. " + reason(error));
 }
 
-// Reading a file takes the headers and then the pixel data in blocks of whole rows; the
+// Reading a file takes the headers and then the pixel data the header announces; the
 // picture must come out as from the whole file in memory.
 void TstBitmap::reads_files_like_bytes_data()
 {
@@ -436,13 +436,13 @@ void TstBitmap::reads_files_like_bytes_data()
     for (const fixtures::Variant& variant : fixtures::variants())
         QTest::newRow(variant.name.c_str()) << variant.bytes;
 
-    const Bytes blocks = fixtures::write(mixed_24(400, 100));
-    const std::size_t head = blocks.size() - 400 * 3 * 100;
-    QTest::newRow("several blocks") << blocks;
-    QTest::newRow("cut inside a later block") << cut(blocks, blocks.size() - 30007);
-    QTest::newRow("cut after 54 rows") << cut(blocks, head + 54 * 1200);
+    const Bytes rows = fixtures::write(mixed_24(400, 100));
+    const std::size_t head = rows.size() - 400 * 3 * 100;
+    QTest::newRow("400 x 100") << rows;
+    QTest::newRow("400 x 100, cut inside a row") << cut(rows, rows.size() - 30007);
+    QTest::newRow("cut after 54 rows") << cut(rows, head + 54 * 1200);
     const Bytes long_rows = fixtures::write(mixed_24(16384, -3));
-    QTest::newRow("rows longer than a block, cut") << cut(long_rows, long_rows.size() - 40000);
+    QTest::newRow("rows of 16384 pixels, cut") << cut(long_rows, long_rows.size() - 40000);
 }
 
 void TstBitmap::reads_files_like_bytes()

@@ -8,7 +8,6 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
-#include <optional>
 #include <utility>
 
 #if defined(__x86_64__)
@@ -437,59 +436,31 @@ void bgra_row(const std::uint8_t* src, std::uint32_t* dst, std::int64_t width)
         dst[x] = u32(src + 4 * x);
 }
 
-// Uncompressed pixel data, handed out front to back in pieces of whole rows. Only the last
-// piece may end inside a row; an empty piece means the data has ended.
-class PixelData {
-public:
-    virtual std::span<const std::uint8_t> next() = 0;
-
-protected:
-    ~PixelData() = default;
-};
-
-class PixelDataInMemory final : public PixelData {
-public:
-    explicit PixelDataInMemory(std::span<const std::uint8_t> bytes) : bytes_(bytes) {}
-
-    std::span<const std::uint8_t> next() override { return std::exchange(bytes_, {}); }
-
-private:
-    std::span<const std::uint8_t> bytes_;
-};
-
 // Calls row(source, destination) for every row of uncompressed pixel data. Bytes past the
 // end of the data read as zero: a file cut short loads, its missing pixels show palette
 // entry 0, or black (transparent where the file has alpha) in pictures without a palette.
 template <typename Row>
-void for_each_row(const Layout& layout, PixelData& data, std::uint32_t* out, Row row)
+void for_each_row(const Layout& layout, std::span<const std::uint8_t> data, std::uint32_t* out, Row row)
 {
     const std::uint64_t stride = row_stride(layout);
     const auto height = static_cast<std::uint64_t>(layout.height);
-    auto convert = [&](std::uint64_t file_row, const std::uint8_t* src) {
-        const std::uint64_t out_row = layout.bottom_up ? height - 1 - file_row : file_row;
+    std::vector<std::uint8_t> missing; // a row past the end of the data, zero where it has no bytes
+    for (std::uint64_t r = 0; r < height; ++r) {
+        const std::uint8_t* src = data.data();
+        if (data.size() >= stride) {
+            data = data.subspan(stride);
+        } else {
+            missing.assign(stride, 0);
+            std::copy(data.begin(), data.end(), missing.begin());
+            data = {};
+            src = missing.data();
+        }
+        const std::uint64_t out_row = layout.bottom_up ? height - 1 - r : r;
         row(src, out + out_row * static_cast<std::uint64_t>(layout.width));
-    };
-    std::uint64_t r = 0;
-    std::span<const std::uint8_t> rest; // the start of the row the data ends in
-    while (r < height && rest.empty()) {
-        std::span<const std::uint8_t> piece = data.next();
-        if (piece.empty())
-            break;
-        for (; r < height && piece.size() >= stride; piece = piece.subspan(stride))
-            convert(r++, piece.data());
-        rest = piece;
     }
-    if (r == height)
-        return;
-    std::vector<std::uint8_t> padded(stride, 0);
-    std::copy(rest.begin(), rest.end(), padded.begin());
-    convert(r++, padded.data());
-    std::fill(padded.begin(), padded.end(), 0);
-    while (r < height)
-        convert(r++, padded.data());
 }
 
-void decode_bitfields(const Layout& layout, PixelData& data, std::uint32_t* out)
+void decode_bitfields(const Layout& layout, std::span<const std::uint8_t> data, std::uint32_t* out)
 {
     const Masks masks{Channel(layout.masks[0]), Channel(layout.masks[1]),
                       Channel(layout.masks[2]), Channel(layout.masks[3])};
@@ -520,7 +491,7 @@ void decode_bitfields(const Layout& layout, PixelData& data, std::uint32_t* out)
     }
 }
 
-void decode_uncompressed(const Layout& layout, PixelData& data, std::uint32_t* out)
+void decode_uncompressed(const Layout& layout, std::span<const std::uint8_t> data, std::uint32_t* out)
 {
     const std::int64_t width = layout.width;
     const std::uint32_t* palette = layout.palette.data();
@@ -629,37 +600,6 @@ private:
     std::size_t i_ = 0;
 };
 
-bool run_length_encoded(const Layout& layout)
-{
-    return layout.compression == bi_rle8 || layout.compression == bi_rle4;
-}
-
-// A picture of the layout's size whose pixels are not set yet.
-Bitmap unset_bitmap(const Layout& layout)
-{
-    Bitmap bitmap;
-    bitmap.width = static_cast<int>(layout.width);
-    bitmap.height = static_cast<int>(layout.height);
-    bitmap.has_alpha = layout.has_alpha();
-    bitmap.pixels.resize(static_cast<std::size_t>(layout.width * layout.height));
-    return bitmap;
-}
-
-Bitmap decode_rle(const Layout& layout, std::span<const std::uint8_t> data)
-{
-    Bitmap bitmap = unset_bitmap(layout);
-    std::fill(bitmap.pixels.begin(), bitmap.pixels.end(), layout.palette[0]);
-    RleDecoder(layout, data, bitmap.pixels.data()).decode();
-    return bitmap;
-}
-
-Bitmap decode_rows(const Layout& layout, PixelData& data)
-{
-    Bitmap bitmap = unset_bitmap(layout);
-    decode_uncompressed(layout, data, bitmap.pixels.data());
-    return bitmap;
-}
-
 std::string cannot_open(const std::string& path)
 {
     std::string reason = std::strerror(errno);
@@ -671,10 +611,10 @@ std::string cannot_open(const std::string& path)
     return "Datei " + shown + " kann nicht geöffnet werden. " + reason;
 }
 
-// A file opened for reading only; every failure to read it is a failure to open it.
+// A regular file opened for reading only; every failure to read it is a failure to open it.
 class File {
 public:
-    using Bytes = std::vector<std::uint8_t, UninitialisedAllocator<std::uint8_t>>;
+    using Bytes = std::vector<std::uint8_t>;
 
     explicit File(const std::string& path)
         : path_(path), fd_(::open(path.c_str(), O_RDONLY | O_CLOEXEC))
@@ -687,37 +627,20 @@ public:
             ::close(fd_);
             throw failure;
         }
-        if (S_ISREG(status.st_mode))
-            size_ = static_cast<std::uint64_t>(status.st_size);
+        size_ = static_cast<std::uint64_t>(status.st_size);
     }
     ~File() { ::close(fd_); }
     File(const File&) = delete;
     File& operator=(const File&) = delete;
 
-    // Reads up to count bytes from offset, fewer where the file ends, never more than it has.
+    // Reads up to count bytes from offset, fewer where the file ends, never more than it had
+    // when it was opened.
     Bytes read(std::uint64_t offset, std::uint64_t count) const
     {
-        Bytes bytes(available(offset, count));
-        bytes.resize(read_into(bytes.data(), bytes.size(), offset));
-        return bytes;
-    }
-
-    // How many of count bytes from offset the file holds, as far as its size at opening tells;
-    // reading stops all the same where the file ends.
-    std::uint64_t available(std::uint64_t offset, std::uint64_t count) const
-    {
-        if (!size_)
-            return count;
-        return offset < *size_ ? std::min(count, *size_ - offset) : 0;
-    }
-
-    // Reads count bytes from offset into place and says how many it got: fewer where the
-    // file ends.
-    std::size_t read_into(std::uint8_t* place, std::size_t count, std::uint64_t offset) const
-    {
+        Bytes bytes(offset < size_ ? std::min(count, size_ - offset) : 0);
         std::size_t done = 0;
-        while (done < count) {
-            const ssize_t got = ::pread(fd_, place + done, count - done, static_cast<off_t>(offset + done));
+        while (done < bytes.size()) {
+            const ssize_t got = ::pread(fd_, bytes.data() + done, bytes.size() - done, static_cast<off_t>(offset + done));
             if (got < 0 && errno == EINTR)
                 continue;
             if (got < 0)
@@ -726,49 +649,31 @@ public:
                 break;
             done += static_cast<std::size_t>(got);
         }
-        return done;
+        bytes.resize(done);
+        return bytes;
     }
 
 private:
     std::string path_;
     int fd_;
-    std::optional<std::uint64_t> size_; // known for regular files only
+    std::uint64_t size_ = 0;
 };
 
-// Reads the pixel data in blocks of whole rows into one small buffer, so that each block is
-// converted while it is still in the cache instead of after the whole data has passed
-// through memory once more.
-class PixelDataFromFile final : public PixelData {
-public:
-    PixelDataFromFile(const File& file, const Layout& layout)
-        : file_(file), offset_(layout.data_offset),
-          left_(file.available(layout.data_offset, layout.data_size)),
-          block_(std::min(left_, block_rows(layout) * row_stride(layout)))
-    {
-    }
-
-    std::span<const std::uint8_t> next() override
-    {
-        const auto count = static_cast<std::size_t>(std::min<std::uint64_t>(block_.size(), left_));
-        const std::size_t got = file_.read_into(block_.data(), count, offset_);
-        offset_ += got;
-        left_ -= got;
-        return {block_.data(), got};
-    }
-
-private:
-    // As many rows as fit well in the first-level cache, and at least one.
-    static std::uint64_t block_rows(const Layout& layout)
-    {
-        constexpr std::uint64_t block_size = 32 * 1024;
-        return std::max<std::uint64_t>(1, block_size / row_stride(layout));
-    }
-
-    const File& file_;
-    std::uint64_t offset_;
-    std::uint64_t left_;
-    File::Bytes block_;
-};
+// Decodes the pixel data, which begins at the layout's offset, from the bytes given there.
+Bitmap decode_pixels(const Layout& layout, std::span<const std::uint8_t> data)
+{
+    Bitmap bitmap;
+    bitmap.width = static_cast<int>(layout.width);
+    bitmap.height = static_cast<int>(layout.height);
+    bitmap.has_alpha = layout.has_alpha();
+    bitmap.pixels.resize(static_cast<std::size_t>(layout.width * layout.height), layout.palette[0]);
+    data = data.first(std::min<std::uint64_t>(data.size(), layout.data_size));
+    if (layout.compression == bi_rle8 || layout.compression == bi_rle4)
+        RleDecoder(layout, data, bitmap.pixels.data()).decode();
+    else
+        decode_uncompressed(layout, data, bitmap.pixels.data());
+    return bitmap;
+}
 
 } // namespace
 
@@ -777,12 +682,7 @@ Bitmap decode_bitmap(std::span<const std::uint8_t> file)
     if (file.empty())
         return {};
     const Layout layout = read_layout(file);
-    std::span<const std::uint8_t> data = file.subspan(std::min<std::uint64_t>(file.size(), layout.data_offset));
-    data = data.first(std::min<std::uint64_t>(data.size(), layout.data_size));
-    if (run_length_encoded(layout))
-        return decode_rle(layout, data);
-    PixelDataInMemory rows(data);
-    return decode_rows(layout, rows);
+    return decode_pixels(layout, file.subspan(std::min<std::uint64_t>(file.size(), layout.data_offset)));
 }
 
 Bitmap read_bitmap_file(const std::string& path)
@@ -794,10 +694,7 @@ Bitmap read_bitmap_file(const std::string& path)
     if (head.empty())
         return {};
     const Layout layout = read_layout(head);
-    if (run_length_encoded(layout))
-        return decode_rle(layout, file.read(layout.data_offset, layout.data_size));
-    PixelDataFromFile rows(file, layout);
-    return decode_rows(layout, rows);
+    return decode_pixels(layout, file.read(layout.data_offset, layout.data_size));
 }
 
 } // namespace platform
