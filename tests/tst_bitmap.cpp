@@ -1,4 +1,5 @@
 #include "bitmap_fixtures.h"
+#include "platform/bgr_rows.h"
 #include "platform/bitmap.h"
 #include "platform/failure.h"
 
@@ -135,6 +136,8 @@ private slots:
     void decodes_like_qt();
     void decodes_by_hand_data();
     void decodes_by_hand();
+    void converts_24_bit_rows_data();
+    void converts_24_bit_rows();
     void scales_bit_fields_data();
     void scales_bit_fields();
     void rejects_damaged_files_data();
@@ -170,7 +173,7 @@ void TstBitmap::decodes_like_qt_data()
         if (!qt_departs.contains(QString::fromStdString(variant.name)))
             QTest::newRow(variant.name.c_str()) << variant.bytes;
     }
-    // 24-bit rows go in steps of 32, 16 and 4 pixels, then one by one.
+    // 24-bit rows go in steps of 32 and 16 pixels, then one by one.
     QTest::newRow("24 bpp 1 wide") << fixtures::write(mixed_24(1, 3));
     QTest::newRow("24 bpp 48 wide, rows without padding") << fixtures::write(mixed_24(48, 3));
     QTest::newRow("24 bpp 53 wide top-down") << fixtures::write(mixed_24(53, -3));
@@ -240,6 +243,37 @@ void TstBitmap::decodes_by_hand()
     QFETCH(Bytes, bytes);
     QFETCH(Pixels, pixels);
     QCOMPARE(platform::decode_bitmap(bytes).pixels, pixels);
+}
+
+// Every 24-bit conversion in the build gives the portable one's pixels, whatever the width
+// (the wide ones go in steps of 32 and 16 pixels, then one by one) and wherever the row starts. The source
+// ends where the row ends, so that a read past it shows under AddressSanitizer.
+void TstBitmap::converts_24_bit_rows_data()
+{
+    QTest::addColumn<int>("index");
+    const auto converters = platform::bgr_converters();
+    for (std::size_t i = 0; i < converters.size(); ++i)
+        QTest::newRow(converters[i].name) << static_cast<int>(i);
+}
+
+void TstBitmap::converts_24_bit_rows()
+{
+    QFETCH(int, index);
+    const platform::BgrConverter& converter = platform::bgr_converters()[static_cast<std::size_t>(index)];
+    if (!converter.runs_here)
+        QSKIP(qPrintable(QStringLiteral("this processor cannot run the %1 conversion").arg(converter.name)));
+    for (int width = 0; width <= 70; ++width) {
+        for (int start = 0; start < 4; ++start) {
+            Bytes src(static_cast<std::size_t>(start + 3 * width));
+            for (std::size_t i = 0; i < src.size(); ++i)
+                src[i] = static_cast<std::uint8_t>(i * 89 + 7);
+            std::vector<std::uint32_t> expected(static_cast<std::size_t>(width));
+            std::vector<std::uint32_t> got(static_cast<std::size_t>(width));
+            platform::bgr_row(src.data() + start, expected.data(), width);
+            converter.convert(src.data() + start, got.data(), width);
+            QVERIFY2(got == expected, qPrintable(QStringLiteral("width %1, start %2").arg(width).arg(start)));
+        }
+    }
 }
 
 // One pixel of 16 or 32 bits: each field scales from its width to 8 bits with rounding,
