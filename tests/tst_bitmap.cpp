@@ -378,6 +378,7 @@ void TstBitmap::rejects_damaged_files_data()
     QTest::newRow("rle4 with 8 bits") << with(indexed, [](auto& f) { f.compression = 2; }) << invalid;
     QTest::newRow("rle8 top-down") << with(indexed, [](auto& f) { f.compression = 1; f.height = -2; }) << invalid;
     QTest::newRow("bitfields with 24 bits") << changed([](auto& f) { f.compression = 3; f.masks = {0xFF0000, 0xFF00, 0xFF}; }) << invalid;
+    QTest::newRow("os2 header, compression 3 with 16 bits") << changed([](auto& f) { f.header_size = 64; f.bit_count = 16; f.compression = 3; }) << invalid;
     QTest::newRow("huffman in os2 header") << changed([](auto& f) { f.header_size = 64; f.bit_count = 1; f.compression = 3; }) << invalid;
     QTest::newRow("mask with a hole") << changed([](auto& f) { f.bit_count = 16; f.compression = 3; f.masks = {0xF00F, 0x7E0, 0x1F}; }) << invalid;
     QTest::newRow("colours used 257") << with(indexed, [](auto& f) { f.colours_used = 257; }) << invalid;
@@ -426,6 +427,10 @@ void TstBitmap::loads_incomplete_files_data()
                                                  << Pixels(16384, 0xFF000000);
     QTest::newRow("pixel offset past the end") << poke32(bytes, 10, 100000) << Pixels(4, 0xFF000000);
     QTest::newRow("8 bpp cut short") << fixtures::write(indexed) << Pixels{green, blue, blue, red, green, blue};
+    QTest::newRow("8 bpp cut in the first row") << with(indexed, [](auto& f) { f.height = 3; f.pixels = {2, 1}; })
+                                                << Pixels{blue, blue, blue, blue, blue, blue, red, green, blue};
+    QTest::newRow("24 bpp cut in the first row") << with(two_by_two(), [](auto& f) { f.height = 3; f.pixels.resize(4); })
+                                                 << Pixels{0xFF000000, 0xFF000000, 0xFF000000, 0xFF000000, 0xFF030201, 0xFF000004};
     QTest::newRow("rle without end") << cut(rle_bytes, rle_bytes.size() - 1) << Pixels{blue, blue, blue, green, green, blue};
     QTest::newRow("rle absolute run cut") << with(rle, [](auto& f) { f.pixels = {0, 3, 1}; }) << Pixels{blue, blue, blue, green, blue, blue};
     QTest::newRow("rle delta cut") << with(rle, [](auto& f) { f.pixels = {1, 2, 0, 2, 1}; }) << Pixels{blue, blue, blue, red, blue, blue};
