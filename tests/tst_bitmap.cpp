@@ -10,9 +10,17 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <atomic>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <thread>
+
+#include <fcntl.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
 
 using platform::Bitmap;
 using Bytes = std::vector<std::uint8_t>;
@@ -146,6 +154,7 @@ private slots:
     void loads_incomplete_files();
     void reports_files_that_cannot_be_opened_data();
     void reports_files_that_cannot_be_opened();
+    void survives_a_file_that_changes_while_read();
     void reads_files_like_bytes_data();
     void reads_files_like_bytes();
     void reads_an_empty_file_as_empty_picture();
@@ -443,28 +452,86 @@ void TstBitmap::loads_incomplete_files()
     QCOMPARE(platform::decode_bitmap(bytes).pixels, pixels);
 }
 
+// Only regular files are read; anything else gets the open error at once, without waiting
+// for a FIFO's writer or reading a device without end.
 void TstBitmap::reports_files_that_cannot_be_opened_data()
 {
-    QTest::addColumn<bool>("make_directory");
+    QTest::addColumn<QString>("kind");
     QTest::addColumn<int>("error");
-    QTest::newRow("missing") << false << ENOENT;
-    QTest::newRow("a directory") << true << EISDIR;
+    QTest::newRow("missing") << "missing" << ENOENT;
+    QTest::newRow("a directory") << "directory" << EISDIR;
+    QTest::newRow("a FIFO") << "fifo" << ENXIO;
+    QTest::newRow("/dev/null") << "/dev/null" << ENXIO;
+    QTest::newRow("/dev/zero") << "/dev/zero" << ENXIO;
+    QTest::newRow("a socket") << "socket" << ENXIO;
+    QTest::newRow("a dangling symbolic link") << "dangling" << ENOENT;
+    QTest::newRow("a loop of symbolic links") << "loop" << ELOOP;
 }
 
 void TstBitmap::reports_files_that_cannot_be_opened()
 {
-    QFETCH(bool, make_directory);
+    QFETCH(QString, kind);
     QFETCH(int, error);
     const InTemporaryDir dir;
-    if (make_directory)
-        QVERIFY(QDir().mkpath("bilder/x.bmp"));
+    QVERIFY(QDir().mkpath("bilder"));
+    const char* const path = "bilder/x.bmp";
+    int socket_fd = -1;
+    if (kind == "directory") {
+        QVERIFY(QDir().mkpath(path));
+    } else if (kind == "fifo") {
+        QCOMPARE(::mkfifo(path, 0600), 0);
+    } else if (kind.startsWith('/')) {
+        QCOMPARE(::symlink(qPrintable(kind), path), 0);
+    } else if (kind == "socket") {
+        socket_fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        std::strcpy(address.sun_path, path);
+        QCOMPARE(::bind(socket_fd, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+    } else if (kind == "dangling") {
+        QCOMPARE(::symlink("nirgends.bmp", path), 0);
+    } else if (kind == "loop") {
+        QCOMPARE(::symlink("x.bmp", path), 0);
+    }
     QString message;
     try {
         platform::read_bitmap_file("./bilder/x.bmp");
     } catch (const platform::Failure& failure) {
         message = QString::fromUtf8(failure.what());
     }
+    if (socket_fd >= 0)
+        ::close(socket_fd);
     QCOMPARE(message, "Datei " + dir.path() + "/bilder/x.bmp kann nicht geöffnet werden. " + reason(error));
+}
+
+// A file that another program rewrites while it is read: each read ends with a picture of
+// the size its headers give, or with one of the reader's messages, and never hangs.
+void TstBitmap::survives_a_file_that_changes_while_read()
+{
+    const InTemporaryDir dir;
+    const Bytes bytes = fixtures::write(mixed_24(400, 200));
+    write_file("bild.bmp", bytes);
+    std::atomic<bool> done = false;
+    std::thread writer([&] {
+        const int fd = ::open("bild.bmp", O_WRONLY);
+        for (std::size_t size = 0; !done; size = (size + 7919) % (bytes.size() + 20000)) {
+            if (::ftruncate(fd, static_cast<off_t>(size)) != 0
+                || ::pwrite(fd, bytes.data(), std::min(size, bytes.size()), 0) < 0)
+                break;
+        }
+        ::close(fd);
+    });
+    const QStringList messages{invalid, cut_short};
+    for (int i = 0; i < 300; ++i) {
+        try {
+            const Bitmap bitmap = platform::read_bitmap_file("bild.bmp");
+            QVERIFY(bitmap.empty() || (bitmap.width == 400 && bitmap.height == 200 && bitmap.pixels.size() == 400 * 200));
+        } catch (const platform::Failure& failure) {
+            QVERIFY2(messages.contains(QString::fromUtf8(failure.what())), failure.what());
+        }
+    }
+    done = true;
+    writer.join();
 }
 
 // Reading a file takes the headers and then the pixel data the header announces; the

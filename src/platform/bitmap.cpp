@@ -513,32 +513,37 @@ private:
     std::size_t i_ = 0;
 };
 
-std::string cannot_open(const std::string& path)
+std::string cannot_open(const std::string& path, int error)
 {
-    std::string reason = std::strerror(errno);
+    std::string reason = std::strerror(error);
     while (!reason.empty() && std::strchr(" \t\r\n.", reason.back()))
         reason.pop_back();
-    std::error_code error;
-    const std::filesystem::path absolute = std::filesystem::absolute(path, error);
-    const std::string shown = error ? path : absolute.lexically_normal().string();
+    std::error_code failed;
+    const std::filesystem::path absolute = std::filesystem::absolute(path, failed);
+    const std::string shown = failed ? path : absolute.lexically_normal().string();
     return "Datei " + shown + " kann nicht geöffnet werden. " + reason;
 }
 
 // A regular file opened for reading only; every failure to read it is a failure to open it.
+// Anything else with the name, a FIFO, a device or a socket, could block or never end, and
+// is turned away at once: opening does not wait for a FIFO's writer.
 class File {
 public:
     using Bytes = std::vector<std::uint8_t>;
 
     explicit File(const std::string& path)
-        : path_(path), fd_(::open(path.c_str(), O_RDONLY | O_CLOEXEC))
+        : path_(path), fd_(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK))
     {
         if (fd_ < 0)
-            throw Failure(cannot_open(path_));
+            throw Failure(cannot_open(path_, errno));
         struct stat status {};
-        if (::fstat(fd_, &status) != 0) {
-            const Failure failure(cannot_open(path_));
+        const int error = ::fstat(fd_, &status) != 0 ? errno
+            : S_ISDIR(status.st_mode)                ? EISDIR
+            : !S_ISREG(status.st_mode)               ? ENXIO
+                                                     : 0;
+        if (error) {
             ::close(fd_);
-            throw failure;
+            throw Failure(cannot_open(path_, error));
         }
         size_ = static_cast<std::uint64_t>(status.st_size);
     }
@@ -557,7 +562,7 @@ public:
             if (got < 0 && errno == EINTR)
                 continue;
             if (got < 0)
-                throw Failure(cannot_open(path_));
+                throw Failure(cannot_open(path_, errno));
             if (got == 0)
                 break;
             done += static_cast<std::size_t>(got);
