@@ -159,6 +159,7 @@ private slots:
     void reads_files_like_bytes();
     void reads_an_empty_file_as_empty_picture();
     void reads_only_what_the_picture_needs();
+    void decodes_the_largest_picture();
 };
 
 // Qt's reader is the independent judge, except for the variants where it departs from the
@@ -593,6 +594,25 @@ void TstBitmap::reads_only_what_the_picture_needs()
 
     const Bitmap bitmap = platform::read_bitmap_file("gross.bmp");
     QCOMPARE(bitmap.pixels, (Pixels{0xFF090807, 0xFF0C0B0A, 0xFF030201, 0xFF060504}));
+}
+
+// 64 Mi pixels, as many as the reader takes, with only the first stored row given: the rest
+// shows palette entry 0. (Found by the fuzzer, which ran out of time on such files.)
+void TstBitmap::decodes_the_largest_picture()
+{
+    fixtures::BmpFile f;
+    f.width = 16384;
+    f.height = 4096;
+    f.bit_count = 4;
+    f.palette = {0x0000FF, 0x00FF00};
+    f.colours_used = 2;
+    f.pixels = Bytes(8192, 0x01);
+    const Bitmap bitmap = platform::decode_bitmap(fixtures::write(f));
+    QCOMPARE(bitmap.pixels.size(), std::size_t{64} << 20);
+    const auto last_row = bitmap.pixels.end() - 16384;
+    QVERIFY(std::all_of(bitmap.pixels.begin(), last_row, [](std::uint32_t p) { return p == 0xFF0000FF; }));
+    for (auto p = last_row; p != bitmap.pixels.end(); p += 2)
+        QVERIFY(p[0] == 0xFF0000FF && p[1] == 0xFF00FF00);
 }
 
 QTEST_MAIN(TstBitmap)
