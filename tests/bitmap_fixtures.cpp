@@ -206,6 +206,10 @@ std::vector<Variant> variants()
     short_palette.palette.resize(4);
     add("short palette", short_palette);
 
+    BmpFile core_short_palette = indexed(12, 8);
+    core_short_palette.palette.resize(20);
+    add("core short palette", core_short_palette);
+
     BmpFile gap = whole(40, 24, 0, {});
     gap.gap = 10;
     add("gap before pixels", gap);

@@ -167,8 +167,9 @@ private slots:
 // after a 40-byte one; it widens narrower fields by a shift (a 5-bit 31 becomes 248, not
 // 255) and reads fields wider than 8 bits as 0; it takes alpha from a header's mask even without
 // bit fields; it makes indices past a short palette transparent, where we draw them opaque
-// black; and it leaves pixels that an RLE stream skips undefined, where we give them palette
-// entry 0. Those variants are checked against values worked out by hand below.
+// black; it leaves pixels that an RLE stream skips undefined, where we give them palette
+// entry 0; and it turns away OS/2 1.x files whose colour table is shorter than the bit depth
+// asks. Those variants are checked against values worked out by hand below.
 void TstBitmap::decodes_like_qt_data()
 {
     QTest::addColumn<Bytes>("bytes");
@@ -177,7 +178,7 @@ void TstBitmap::decodes_like_qt_data()
         "bitfields odd 32", "bitfields odd 16", "v2 52 bitfields 565", "v3 56 bitfields 8888",
         "v4 108 bitfields 4444", "v5 124 bitfields 1555", "alphabitfields 40",
         "v5 124 32 bpp rgb ignores masks", "short palette", "rle8 delta", "rle4 delta",
-        "rle8 without end",
+        "rle8 without end", "core short palette",
     };
     for (const fixtures::Variant& variant : fixtures::variants()) {
         if (!qt_departs.contains(QString::fromStdString(variant.name)))
@@ -233,6 +234,10 @@ void TstBitmap::decodes_by_hand_data()
         g.palette.resize(1);
         g.pixels = fixtures::pack_rows({0, 1, 0, 1, 1, 0}, 3, 1);
     }) << Pixels{black, black, blue, blue, black, blue};
+    QTest::newRow("os2 1.x short colour table") << with(f, [](auto& g) {
+        g.header_size = 12;
+        g.pixels = {2, 1, 0, 0, 3, 0, 1, 0};
+    }) << Pixels{black, blue, green, red, green, blue};
     QTest::newRow("rle8 delta") << make(8, 1, {1, 2, 0, 2, 1, 1, 1, 1, 0, 1})
                                 << Pixels{blue, blue, green, red, blue, blue};
     QTest::newRow("rle8 end of line") << make(8, 1, {1, 1, 0, 0, 2, 2, 0, 1})
@@ -387,6 +392,7 @@ void TstBitmap::rejects_damaged_files_data()
     QTest::newRow("rle8 with 4 bits") << with(indexed, [](auto& f) { f.bit_count = 4; f.compression = 1; f.palette.resize(16); }) << invalid;
     QTest::newRow("rle4 with 8 bits") << with(indexed, [](auto& f) { f.compression = 2; }) << invalid;
     QTest::newRow("rle8 top-down") << with(indexed, [](auto& f) { f.compression = 1; f.height = -2; }) << invalid;
+    QTest::newRow("ends inside a short os2 1.x colour table") << cut(with(indexed, [](auto& f) { f.header_size = 12; f.palette.resize(3); }), 14 + 12 + 5) << cut_short;
     QTest::newRow("bitfields with 24 bits") << changed([](auto& f) { f.compression = 3; f.masks = {0xFF0000, 0xFF00, 0xFF}; }) << invalid;
     QTest::newRow("os2 header, compression 3 with 16 bits") << changed([](auto& f) { f.header_size = 64; f.bit_count = 16; f.compression = 3; }) << invalid;
     QTest::newRow("huffman in os2 header") << changed([](auto& f) { f.header_size = 64; f.bit_count = 1; f.compression = 3; }) << invalid;

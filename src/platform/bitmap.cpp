@@ -245,7 +245,9 @@ std::array<std::uint32_t, 4> read_masks(Cursor& in, const InfoHeader& info)
     return masks;
 }
 
-void read_palette(Cursor& in, const InfoHeader& info, Layout& layout)
+// An OS/2 1.x table may be shorter than the bit depth asks: it holds as many entries as fit
+// before the pixel data, where the file header says that begins.
+void read_palette(Cursor& in, const InfoHeader& info, std::uint32_t pixels_at, Layout& layout)
 {
     const bool core = info.size == 12;
     if (info.colours_used > max_colours)
@@ -254,6 +256,8 @@ void read_palette(Cursor& in, const InfoHeader& info, Layout& layout)
     if (count == 0 && info.bit_count <= 8)
         count = std::size_t{1} << info.bit_count;
     const std::size_t entry = core ? 3 : 4;
+    if (core && pixels_at > in.position())
+        count = std::min<std::size_t>(count, (pixels_at - in.position()) / entry);
     const std::uint8_t* p = in.take(count * entry);
     layout.palette.fill(opaque);
     for (std::size_t i = 0; i < count; ++i, p += entry)
@@ -296,7 +300,7 @@ Layout read_layout(std::span<const std::uint8_t> file)
     layout.bit_count = info.bit_count;
     layout.compression = info.compression;
     layout.masks = read_masks(in, info);
-    read_palette(in, info, layout);
+    read_palette(in, info, pixels_at, layout);
     // An offset of 0 or one into the headers is a writer's slip: the pixels follow the table.
     layout.data_offset = std::max<std::uint64_t>(pixels_at, in.position());
     layout.data_size = data_size(layout);
