@@ -36,7 +36,7 @@ std::vector<std::uint8_t> info_header(const BmpFile& file)
     put32(h, 2835);
     put32(h, file.colours_used);
     put32(h, 0);
-    if (file.header_size >= 52 && file.header_size != 64) {
+    if (file.header_size == 52 || file.header_size == 56 || file.header_size >= 108) {
         for (std::size_t i = 0; i < (file.header_size == 52 ? 3u : 4u); ++i)
             put32(h, i < file.masks.size() ? file.masks[i] : 0);
     }
@@ -205,6 +205,9 @@ std::vector<Variant> variants()
     short_palette.colours_used = 4;
     short_palette.palette.resize(4);
     add("short palette", short_palette);
+
+    for (std::uint32_t size : {16u, 20u, 37u})
+        add("os2 " + std::to_string(size) + " 8 bpp", indexed(size, 8));
 
     BmpFile core_short_palette = indexed(12, 8);
     core_short_palette.palette.resize(20);

@@ -11,14 +11,14 @@
 namespace fixtures {
 
 struct BmpFile {
-    std::uint32_t header_size = 40; // 12 is the OS/2 core header
+    std::uint32_t header_size = 40; // 12 is the OS/2 1.x core header, 16 to 64 OS/2 2.x but 40, 52, 56
     std::int32_t width = 5;
     std::int32_t height = 3; // negative: rows stored top to bottom
     std::uint16_t planes = 1;
     std::uint16_t bit_count = 24;
     std::uint32_t compression = 0;
     std::uint32_t colours_used = 0;
-    // Red, green, blue and alpha masks: inside a header of 52 bytes or more, else after it.
+    // Red, green, blue and alpha masks: inside a Windows header of 52 bytes or more, else after it.
     std::vector<std::uint32_t> masks;
     std::vector<std::uint32_t> palette; // 0x00RRGGBB each
     std::uint32_t gap = 0; // bytes between the colour table and the pixel data

@@ -169,7 +169,7 @@ private slots:
 // bit fields; it makes indices past a short palette transparent, where we draw them opaque
 // black; it leaves pixels that an RLE stream skips undefined, where we give them palette
 // entry 0; and it turns away OS/2 1.x files whose colour table is shorter than the bit depth
-// asks. Those variants are checked against values worked out by hand below.
+// asks and OS/2 2.x headers shorter than 64 bytes. Those variants are checked against values worked out by hand below.
 void TstBitmap::decodes_like_qt_data()
 {
     QTest::addColumn<Bytes>("bytes");
@@ -178,7 +178,7 @@ void TstBitmap::decodes_like_qt_data()
         "bitfields odd 32", "bitfields odd 16", "v2 52 bitfields 565", "v3 56 bitfields 8888",
         "v4 108 bitfields 4444", "v5 124 bitfields 1555", "alphabitfields 40",
         "v5 124 32 bpp rgb ignores masks", "short palette", "rle8 delta", "rle4 delta",
-        "rle8 without end", "core short palette",
+        "rle8 without end", "core short palette", "os2 16 8 bpp", "os2 20 8 bpp", "os2 37 8 bpp",
     };
     for (const fixtures::Variant& variant : fixtures::variants()) {
         if (!qt_departs.contains(QString::fromStdString(variant.name)))
@@ -238,6 +238,26 @@ void TstBitmap::decodes_by_hand_data()
         g.header_size = 12;
         g.pixels = {2, 1, 0, 0, 3, 0, 1, 0};
     }) << Pixels{black, blue, green, red, green, blue};
+    // The OS/2 2.x header leaves out what it likes of its end: 16 bytes end after the bit
+    // count, 20 after the compression, 36 after the number of colours.
+    for (std::uint32_t size : {16u, 20u, 24u, 36u, 37u, 64u}) {
+        QTest::addRow("os2 2.x header of %u bytes", size) << with(f, [&](auto& g) {
+            g.header_size = size;
+            g.colours_used = 0;
+            g.palette = {0x0000FF, 0x00FF00, 0xFF0000, 0x808080};
+            g.bit_count = 2;
+            g.pixels = fixtures::pack_rows({0, 1, 2, 3, 2, 1}, 3, 2);
+        }) << Pixels{0xFF808080, red, green, blue, green, red};
+    }
+    QTest::newRow("os2 2.x header of 20 bytes, rle8") << with(f, [](auto& g) {
+        g.header_size = 20;
+        g.compression = 1;
+        g.colours_used = 0;
+        g.palette = fixtures::palette(256);
+        g.palette[0] = 0x0000FF;
+        g.palette[1] = 0x00FF00;
+        g.pixels = {2, 1, 1, 0, 0, 0, 3, 0, 0, 1};
+    }) << Pixels{blue, blue, blue, green, green, blue};
     QTest::newRow("rle8 delta") << make(8, 1, {1, 2, 0, 2, 1, 1, 1, 1, 0, 1})
                                 << Pixels{blue, blue, green, red, blue, blue};
     QTest::newRow("rle8 end of line") << make(8, 1, {1, 1, 0, 0, 2, 2, 0, 1})
@@ -371,7 +391,9 @@ void TstBitmap::rejects_damaged_files_data()
     QTest::newRow("planes 0") << changed([](auto& f) { f.planes = 0; }) << invalid;
     QTest::newRow("planes 2") << changed([](auto& f) { f.planes = 2; }) << invalid;
     QTest::newRow("planes 2 in core header") << changed([](auto& f) { f.header_size = 12; f.planes = 2; }) << invalid;
-    QTest::newRow("header size 20") << poke32(bytes, 14, 20) << invalid;
+    QTest::newRow("header size 15") << poke32(bytes, 14, 15) << invalid;
+    QTest::newRow("header size 65") << poke32(bytes, 14, 65) << invalid;
+    QTest::newRow("ends inside a short os2 2.x header") << cut(changed([](auto& f) { f.header_size = 20; }), 14 + 18) << cut_short;
     QTest::newRow("header size huge") << poke32(bytes, 14, 0xFFFFFFFF) << invalid;
     QTest::newRow("width 0") << changed([](auto& f) { f.width = 0; }) << invalid;
     QTest::newRow("negative width") << changed([](auto& f) { f.width = -2; }) << invalid;

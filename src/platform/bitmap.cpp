@@ -155,9 +155,16 @@ struct InfoHeader {
     std::array<std::uint32_t, 4> masks{};
 };
 
+// Windows uses 40, 52, 56, 108 and 124 bytes; OS/2 2.x headers run from 16 to 64 bytes and
+// leave out as many of their last fields as they like; OS/2 1.x has the core header of 12.
+bool os2_header_size(std::uint32_t size)
+{
+    return size >= 16 && size <= 64 && size != 40 && size != 52 && size != 56;
+}
+
 bool known_header_size(std::uint32_t size)
 {
-    return size == 12 || size == 40 || size == 52 || size == 56 || size == 64 || size == 108
+    return size == 12 || os2_header_size(size) || size == 40 || size == 52 || size == 56 || size == 108
         || size == 124;
 }
 
@@ -175,21 +182,24 @@ InfoHeader read_info_header(Cursor& in)
         info.bit_count = static_cast<int>(u16(h + 10));
         return info;
     }
+    // The fields a short header leaves out read as 0, their default.
+    std::array<std::uint8_t, 124> whole{};
+    std::copy(h, h + info.size, whole.begin());
+    h = whole.data();
     info.width = s32(h + 4);
     info.height = s32(h + 8);
     info.planes = u16(h + 12);
     info.bit_count = static_cast<int>(u16(h + 14));
     info.compression = u32(h + 16);
     info.colours_used = u32(h + 32);
-    // The OS/2 2.x header numbers its compressions differently from 3 on (Huffman, RLE24).
-    if (info.size == 64 && info.compression > bi_rle4)
-        fail(invalid);
-    if (info.size >= 52 && info.size != 64) {
-        for (std::size_t i = 0; i < 3; ++i)
-            info.masks[i] = u32(h + 40 + 4 * i);
+    // OS/2 2.x numbers its compressions differently from 3 on (Huffman, RLE24).
+    if (os2_header_size(info.size)) {
+        if (info.compression > bi_rle4)
+            fail(invalid);
+        return info;
     }
-    if (info.size >= 56 && info.size != 64)
-        info.masks[3] = u32(h + 52);
+    for (std::size_t i = 0; i < 4; ++i)
+        info.masks[i] = u32(h + 40 + 4 * i);
     return info;
 }
 
