@@ -213,6 +213,15 @@ std::vector<Variant> variants()
     core_short_palette.palette.resize(20);
     add("core short palette", core_short_palette);
 
+    BmpFile long_palette = indexed(40, 8);
+    long_palette.colours_used = 300;
+    long_palette.palette = palette(300);
+    add("palette of 300", long_palette);
+    BmpFile long_palette_24 = whole(40, 24, 0, {});
+    long_palette_24.colours_used = 300;
+    long_palette_24.palette = palette(300);
+    add("24 bpp behind palette of 300", long_palette_24);
+
     BmpFile gap = whole(40, 24, 0, {});
     gap.gap = 10;
     add("gap before pixels", gap);

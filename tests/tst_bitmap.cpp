@@ -169,7 +169,7 @@ private slots:
 // bit fields; it makes indices past a short palette transparent, where we draw them opaque
 // black; it leaves pixels that an RLE stream skips undefined, where we give them palette
 // entry 0; and it turns away OS/2 1.x files whose colour table is shorter than the bit depth
-// asks and OS/2 2.x headers shorter than 64 bytes. Those variants are checked against values worked out by hand below.
+// asks, OS/2 2.x headers shorter than 64 bytes and 8-bit colour tables longer than 256. Those variants are checked against values worked out by hand below.
 void TstBitmap::decodes_like_qt_data()
 {
     QTest::addColumn<Bytes>("bytes");
@@ -179,6 +179,7 @@ void TstBitmap::decodes_like_qt_data()
         "v4 108 bitfields 4444", "v5 124 bitfields 1555", "alphabitfields 40",
         "v5 124 32 bpp rgb ignores masks", "short palette", "rle8 delta", "rle4 delta",
         "rle8 without end", "core short palette", "os2 16 8 bpp", "os2 20 8 bpp", "os2 37 8 bpp",
+        "palette of 300",
     };
     for (const fixtures::Variant& variant : fixtures::variants()) {
         if (!qt_departs.contains(QString::fromStdString(variant.name)))
@@ -258,6 +259,22 @@ void TstBitmap::decodes_by_hand_data()
         g.palette[1] = 0x00FF00;
         g.pixels = {2, 1, 1, 0, 0, 0, 3, 0, 0, 1};
     }) << Pixels{blue, blue, blue, green, green, blue};
+    // A colour table longer than 256 entries: what 8 bits index is taken, the rest skipped.
+    const std::vector<std::uint32_t> colours_300 = fixtures::palette(300);
+    QTest::newRow("8 bpp with 300 colours") << with(f, [&](auto& g) {
+        g.colours_used = 300;
+        g.palette = colours_300;
+        g.pixels = {0, 255, 1, 0, 254, 2, 0, 0};
+    }) << Pixels{0xFF000000 | colours_300[254], 0xFF000000 | colours_300[2], 0xFF000000 | colours_300[0],
+                 0xFF000000 | colours_300[0], 0xFF000000 | colours_300[255], 0xFF000000 | colours_300[1]};
+    QTest::newRow("24 bpp behind 300 colours") << with(two_by_two(), [&](auto& g) {
+        g.colours_used = 300;
+        g.palette = colours_300;
+    }) << Pixels{0xFF090807, 0xFF0C0B0A, 0xFF030201, 0xFF060504};
+    QTest::newRow("24 bpp, colours used 2^32 - 1") << with(two_by_two(), [&](auto& g) {
+        g.colours_used = 0xFFFFFFFF;
+        g.palette = fixtures::palette(256);
+    }) << Pixels{0xFF090807, 0xFF0C0B0A, 0xFF030201, 0xFF060504};
     QTest::newRow("rle8 delta") << make(8, 1, {1, 2, 0, 2, 1, 1, 1, 1, 0, 1})
                                 << Pixels{blue, blue, green, red, blue, blue};
     QTest::newRow("rle8 end of line") << make(8, 1, {1, 1, 0, 0, 2, 2, 0, 1})
@@ -419,7 +436,7 @@ void TstBitmap::rejects_damaged_files_data()
     QTest::newRow("os2 header, compression 3 with 16 bits") << changed([](auto& f) { f.header_size = 64; f.bit_count = 16; f.compression = 3; }) << invalid;
     QTest::newRow("huffman in os2 header") << changed([](auto& f) { f.header_size = 64; f.bit_count = 1; f.compression = 3; }) << invalid;
     QTest::newRow("mask with a hole") << changed([](auto& f) { f.bit_count = 16; f.compression = 3; f.masks = {0xF00F, 0x7E0, 0x1F}; }) << invalid;
-    QTest::newRow("colours used 257") << with(indexed, [](auto& f) { f.colours_used = 257; }) << invalid;
+    QTest::newRow("ends inside a colour table of 300") << cut(with(indexed, [](auto& f) { f.colours_used = 300; f.palette = fixtures::palette(300); }), 14 + 40 + 1000) << cut_short;
 }
 
 void TstBitmap::rejects_damaged_files()

@@ -256,13 +256,12 @@ std::array<std::uint32_t, 4> read_masks(Cursor& in, const InfoHeader& info)
 }
 
 // An OS/2 1.x table may be shorter than the bit depth asks: it holds as many entries as fit
-// before the pixel data, where the file header says that begins.
+// before the pixel data, where the file header says that begins. A table longer than 8 bits
+// can index is read as far as they reach; the pixel offset says where the data begins.
 void read_palette(Cursor& in, const InfoHeader& info, std::uint32_t pixels_at, Layout& layout)
 {
     const bool core = info.size == 12;
-    if (info.colours_used > max_colours)
-        fail(invalid);
-    std::size_t count = info.colours_used;
+    std::size_t count = std::min<std::size_t>(info.colours_used, max_colours);
     if (count == 0 && info.bit_count <= 8)
         count = std::size_t{1} << info.bit_count;
     const std::size_t entry = core ? 3 : 4;
