@@ -154,6 +154,22 @@ std::vector<std::uint8_t> pack_rows(const std::vector<std::uint32_t>& values, in
     return out;
 }
 
+std::uint64_t wide_pixel(int blue, int green, int red, int alpha)
+{
+    auto field = [](int value, int at) { return std::uint64_t{static_cast<std::uint16_t>(value)} << at; };
+    return field(blue, 0) | field(green, 16) | field(red, 32) | field(alpha, 48);
+}
+
+std::vector<std::uint8_t> pack_wide(const std::vector<std::uint64_t>& values)
+{
+    std::vector<std::uint8_t> out;
+    for (std::uint64_t v : values) {
+        for (int b = 0; b < 64; b += 8)
+            out.push_back(static_cast<std::uint8_t>(v >> b));
+    }
+    return out;
+}
+
 std::vector<std::uint32_t> palette(int count)
 {
     std::vector<std::uint32_t> colours;
@@ -193,6 +209,14 @@ std::vector<Variant> variants()
     add("v5 124 bitfields 8888", whole(124, 32, 3, {0xFF0000, 0xFF00, 0xFF, 0xFF000000}));
     add("v5 124 bitfields 1555", whole(124, 16, 3, {0x7C00, 0x03E0, 0x001F, 0x8000}));
     add("alphabitfields 40", whole(40, 32, 6, {0xFF0000, 0xFF00, 0xFF, 0xFF000000}));
+
+    BmpFile wide = whole(40, 24, 0, {});
+    wide.bit_count = 64;
+    std::vector<std::uint64_t> wide_values;
+    for (int i = 0; i < 15; ++i)
+        wide_values.push_back(wide_pixel(i * 700 - 1000, 8192 - i * 600, i * 37, 9000 - i * 650));
+    wide.pixels = pack_wide(wide_values);
+    add("info40 64 bpp", wide);
 
     BmpFile top_down = whole(40, 24, 0, {});
     top_down.height = -3;

@@ -33,6 +33,12 @@ std::vector<std::uint8_t> write(const BmpFile& file);
 std::vector<std::uint8_t> pack_rows(const std::vector<std::uint32_t>& values, int width,
                                     int bit_count);
 
+// One pixel of 64 bits: blue, green, red and alpha as signed fixed-point numbers, 8192 = 1.0.
+std::uint64_t wide_pixel(int blue, int green, int red, int alpha);
+
+// Stores 64-bit pixels in file order; their rows need no padding.
+std::vector<std::uint8_t> pack_wide(const std::vector<std::uint64_t>& values);
+
 // A palette of `count` distinct colours.
 std::vector<std::uint32_t> palette(int count);
 

@@ -169,7 +169,8 @@ private slots:
 // bit fields; it makes indices past a short palette transparent, where we draw them opaque
 // black; it leaves pixels that an RLE stream skips undefined, where we give them palette
 // entry 0; and it turns away OS/2 1.x files whose colour table is shorter than the bit depth
-// asks, OS/2 2.x headers shorter than 64 bytes and 8-bit colour tables longer than 256. Those variants are checked against values worked out by hand below.
+// asks, OS/2 2.x headers shorter than 64 bytes, 8-bit colour tables longer than 256 and
+// 64-bit pixels. Those variants are checked against values worked out by hand below.
 void TstBitmap::decodes_like_qt_data()
 {
     QTest::addColumn<Bytes>("bytes");
@@ -179,7 +180,7 @@ void TstBitmap::decodes_like_qt_data()
         "v4 108 bitfields 4444", "v5 124 bitfields 1555", "alphabitfields 40",
         "v5 124 32 bpp rgb ignores masks", "short palette", "rle8 delta", "rle4 delta",
         "rle8 without end", "core short palette", "os2 16 8 bpp", "os2 20 8 bpp", "os2 37 8 bpp",
-        "palette of 300",
+        "palette of 300", "info40 64 bpp",
     };
     for (const fixtures::Variant& variant : fixtures::variants()) {
         if (!qt_departs.contains(QString::fromStdString(variant.name)))
@@ -275,6 +276,19 @@ void TstBitmap::decodes_by_hand_data()
         g.colours_used = 0xFFFFFFFF;
         g.palette = fixtures::palette(256);
     }) << Pixels{0xFF090807, 0xFF0C0B0A, 0xFF030201, 0xFF060504};
+    // 64 bits: linear light to sRGB, c <= 0.0031308 ? 12.92 c : 1.055 c^(1/2.4) - 0.055, times
+    // 255 and rounded (1.0 = 8192: 16 gives 6, 25 gives 10, 1024 gives 99, 2048 gives 137,
+    // 4096 gives 188, 6000 gives 222); alpha only scaled (1000 gives 31, 4096 gives 128);
+    // below 0 is 0, above 1 is 1.
+    using fixtures::wide_pixel;
+    QTest::newRow("64 bpp") << with(f, [](auto& g) {
+        g.bit_count = 64;
+        g.palette.clear();
+        g.colours_used = 0;
+        g.pixels = fixtures::pack_wide({wide_pixel(0, 4096, 8192, 8192), wide_pixel(-100, 9000, 16, 4096),
+                                        wide_pixel(1024, 25, 2048, 1000), wide_pixel(8192, 8192, 8192, 0),
+                                        wide_pixel(-32768, 32767, 6000, 20000), wide_pixel(0, 0, 0, -5)});
+    }) << Pixels{0x00FFFFFF, 0xFFDEFF00, 0x00000000, 0xFFFFBC00, 0x8006FF00, 0x1F890A63};
     QTest::newRow("rle8 delta") << make(8, 1, {1, 2, 0, 2, 1, 1, 1, 1, 0, 1})
                                 << Pixels{blue, blue, green, red, blue, blue};
     QTest::newRow("rle8 end of line") << make(8, 1, {1, 1, 0, 0, 2, 2, 0, 1})
@@ -432,6 +446,7 @@ void TstBitmap::rejects_damaged_files_data()
     QTest::newRow("rle4 with 8 bits") << with(indexed, [](auto& f) { f.compression = 2; }) << invalid;
     QTest::newRow("rle8 top-down") << with(indexed, [](auto& f) { f.compression = 1; f.height = -2; }) << invalid;
     QTest::newRow("ends inside a short os2 1.x colour table") << cut(with(indexed, [](auto& f) { f.header_size = 12; f.palette.resize(3); }), 14 + 12 + 5) << cut_short;
+    QTest::newRow("bitfields with 64 bits") << changed([](auto& f) { f.bit_count = 64; f.compression = 3; f.masks = {0xFF0000, 0xFF00, 0xFF}; }) << invalid;
     QTest::newRow("bitfields with 24 bits") << changed([](auto& f) { f.compression = 3; f.masks = {0xFF0000, 0xFF00, 0xFF}; }) << invalid;
     QTest::newRow("os2 header, compression 3 with 16 bits") << changed([](auto& f) { f.header_size = 64; f.bit_count = 16; f.compression = 3; }) << invalid;
     QTest::newRow("huffman in os2 header") << changed([](auto& f) { f.header_size = 64; f.bit_count = 1; f.compression = 3; }) << invalid;
@@ -486,6 +501,12 @@ void TstBitmap::loads_incomplete_files_data()
                                                 << Pixels{blue, blue, blue, blue, blue, blue, red, green, blue};
     QTest::newRow("24 bpp cut in the first row") << with(two_by_two(), [](auto& f) { f.height = 3; f.pixels.resize(4); })
                                                  << Pixels{0xFF000000, 0xFF000000, 0xFF000000, 0xFF000000, 0xFF030201, 0xFF000004};
+    QTest::newRow("64 bpp cut in its alpha") << cut(with(two_by_two(), [](auto& f) {
+        f.width = 1;
+        f.height = 1;
+        f.bit_count = 64;
+        f.pixels = fixtures::pack_wide({fixtures::wide_pixel(8192, 8192, 8192, 8192)});
+    }), 14 + 40 + 6) << Pixels{0x00FFFFFF};
     QTest::newRow("rle without end") << cut(rle_bytes, rle_bytes.size() - 1) << Pixels{blue, blue, blue, green, green, blue};
     QTest::newRow("rle absolute run cut") << with(rle, [](auto& f) { f.pixels = {0, 3, 1}; }) << Pixels{blue, blue, blue, green, blue, blue};
     QTest::newRow("rle delta cut") << with(rle, [](auto& f) { f.pixels = {1, 2, 0, 2, 1}; }) << Pixels{blue, blue, blue, red, blue, blue};

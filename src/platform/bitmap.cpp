@@ -7,6 +7,7 @@
 #include <array>
 #include <bit>
 #include <cerrno>
+#include <cmath>
 #include <cstring>
 #include <filesystem>
 #include <utility>
@@ -19,7 +20,8 @@ namespace platform {
 namespace {
 
 // A header can announce any size. These bounds keep one picture below 256 MiB of output
-// (and about as much file data) while lying far beyond any picture the program shows.
+// (and as much file data, twice as much at 64 bits a pixel) while lying far beyond any
+// picture the program shows.
 constexpr std::int64_t max_side = 16384;
 constexpr std::int64_t max_pixels = std::int64_t{64} << 20;
 
@@ -140,7 +142,7 @@ struct Layout {
 
     bool has_alpha() const
     {
-        return (compression == bi_bitfields || compression == bi_alphabitfields) && masks[3];
+        return ((compression == bi_bitfields || compression == bi_alphabitfields) && masks[3]) || bit_count == 64;
     }
 };
 
@@ -229,7 +231,7 @@ void check_picture(const InfoHeader& info)
     if (info.width <= 0 || rows == 0 || info.width > max_side || rows > max_side
         || info.width * rows > max_pixels)
         fail(invalid);
-    static constexpr std::array<int, 7> bit_counts{1, 2, 4, 8, 16, 24, 32};
+    static constexpr std::array<int, 8> bit_counts{1, 2, 4, 8, 16, 24, 32, 64};
     if (std::find(bit_counts.begin(), bit_counts.end(), info.bit_count) == bit_counts.end())
         fail(invalid);
     if (!compression_fits(info))
@@ -362,6 +364,40 @@ void bgra_row(const std::uint8_t* src, std::uint32_t* dst, std::int64_t width)
         dst[x] = u32(src + 4 * x);
 }
 
+// 64 bits a pixel: blue, green, red and alpha, each a signed fixed-point number with 13
+// fraction bits, 8192 standing for 1.0, and clamped to 0 to 1. The colours are linear light
+// and become sRGB; alpha is linear and only scaled.
+class WideRow {
+public:
+    WideRow()
+    {
+        for (std::size_t v = 0; v < srgb_.size(); ++v) {
+            const double linear = static_cast<double>(v) / one;
+            const double encoded = linear <= 0.0031308 ? 12.92 * linear : 1.055 * std::pow(linear, 1 / 2.4) - 0.055;
+            srgb_[v] = static_cast<std::uint8_t>(std::lround(255 * encoded));
+        }
+    }
+
+    void operator()(const std::uint8_t* src, std::uint32_t* dst, std::int64_t width) const
+    {
+        for (std::int64_t x = 0; x < width; ++x, src += 8) {
+            const std::uint32_t alpha = (clamped(src + 6) * 255 + one / 2) / one;
+            dst[x] = alpha << 24 | std::uint32_t{srgb_[clamped(src + 4)]} << 16
+                | std::uint32_t{srgb_[clamped(src + 2)]} << 8 | srgb_[clamped(src)];
+        }
+    }
+
+private:
+    static constexpr std::uint32_t one = 8192;
+
+    static std::uint32_t clamped(const std::uint8_t* p)
+    {
+        return static_cast<std::uint32_t>(std::clamp<int>(static_cast<std::int16_t>(u16(p)), 0, one));
+    }
+
+    std::array<std::uint8_t, one + 1> srgb_;
+};
+
 // Calls row(source, destination) for every row of uncompressed pixel data. Bytes past the
 // end of the data read as zero: a file cut short loads, its missing pixels show palette
 // entry 0, or black (transparent where the file has alpha) in pictures without a palette.
@@ -433,6 +469,8 @@ void decode_uncompressed(const Layout& layout, std::span<const std::uint8_t> dat
         return run([&](auto src, auto dst) { indexed_row(src, dst, width, palette); });
     case 24:
         return run([width, convert = bgr_row_here()](auto src, auto dst) { convert(src, dst, width); });
+    case 64:
+        return run([row = WideRow(), width](auto src, auto dst) { row(src, dst, width); });
     default:
         return decode_bitfields(layout, data, out);
     }
