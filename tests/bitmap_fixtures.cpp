@@ -265,6 +265,11 @@ std::vector<Variant> variants()
                         2, 0xAB, 3, 0xCD, 0, 1}));
     add("rle4 delta", rle(4, {3, 0xAB, 0, 2, 1, 1, 1, 0xC0, 0, 0, 5, 0x9E, 0, 1}));
     add("rle8 without end", rle(8, {5, 1, 0, 0, 5, 2}));
+    BmpFile rle24 = whole(64, 24, 4, {});
+    rle24.pixels = {2, 1, 2, 3, 3, 4, 5, 6, 0, 0,                 // runs, end of line
+                    0, 3, 7, 8, 9, 10, 11, 12, 13, 14, 15, 0,     // absolute run, padded
+                    2, 16, 17, 18, 0, 2, 1, 1, 1, 19, 20, 21, 0, 1}; // delta, end of bitmap
+    add("os2 rle24", rle24);
     return out;
 }
 

@@ -169,8 +169,8 @@ private slots:
 // bit fields; it makes indices past a short palette transparent, where we draw them opaque
 // black; it leaves pixels that an RLE stream skips undefined, where we give them palette
 // entry 0; and it turns away OS/2 1.x files whose colour table is shorter than the bit depth
-// asks, OS/2 2.x headers shorter than 64 bytes, 8-bit colour tables longer than 256 and
-// 64-bit pixels. Those variants are checked against values worked out by hand below.
+// asks, OS/2 2.x headers shorter than 64 bytes, 8-bit colour tables longer than 256, 64-bit
+// pixels and OS/2's own compressions. Those variants are checked against values worked out by hand below.
 void TstBitmap::decodes_like_qt_data()
 {
     QTest::addColumn<Bytes>("bytes");
@@ -180,7 +180,7 @@ void TstBitmap::decodes_like_qt_data()
         "v4 108 bitfields 4444", "v5 124 bitfields 1555", "alphabitfields 40",
         "v5 124 32 bpp rgb ignores masks", "short palette", "rle8 delta", "rle4 delta",
         "rle8 without end", "core short palette", "os2 16 8 bpp", "os2 20 8 bpp", "os2 37 8 bpp",
-        "palette of 300", "info40 64 bpp",
+        "palette of 300", "info40 64 bpp", "os2 rle24",
     };
     for (const fixtures::Variant& variant : fixtures::variants()) {
         if (!qt_departs.contains(QString::fromStdString(variant.name)))
@@ -289,6 +289,23 @@ void TstBitmap::decodes_by_hand_data()
                                         wide_pixel(1024, 25, 2048, 1000), wide_pixel(8192, 8192, 8192, 0),
                                         wide_pixel(-32768, 32767, 6000, 20000), wide_pixel(0, 0, 0, -5)});
     }) << Pixels{0x00FFFFFF, 0xFFDEFF00, 0x00000000, 0xFFFFBC00, 0x8006FF00, 0x1F890A63};
+    // RLE24 in an OS/2 2.x header: runs and absolute runs of blue, green, red bytes.
+    auto rle24 = [&](Bytes stream) {
+        return with(f, [&](auto& g) {
+            g.header_size = 64;
+            g.bit_count = 24;
+            g.compression = 4;
+            g.palette.clear();
+            g.colours_used = 0;
+            g.pixels = stream;
+        });
+    };
+    QTest::newRow("rle24") << rle24({2, 1, 2, 3, 1, 4, 5, 6, 0, 0, 0, 3, 7, 8, 9, 10, 11, 12, 13, 14, 15, 0, 0, 1})
+                           << Pixels{0xFF090807, 0xFF0C0B0A, 0xFF0F0E0D, 0xFF030201, 0xFF030201, 0xFF060504};
+    QTest::newRow("rle24 delta") << rle24({1, 1, 2, 3, 0, 2, 1, 1, 1, 4, 5, 6, 0, 1})
+                                 << Pixels{black, black, 0xFF060504, 0xFF030201, black, black};
+    QTest::newRow("rle24 absolute run past the edge") << rle24({0, 4, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 1, 13, 14, 15, 0, 1})
+                                                      << Pixels{black, black, black, 0xFF030201, 0xFF060504, 0xFF090807};
     QTest::newRow("rle8 delta") << make(8, 1, {1, 2, 0, 2, 1, 1, 1, 1, 0, 1})
                                 << Pixels{blue, blue, green, red, blue, blue};
     QTest::newRow("rle8 end of line") << make(8, 1, {1, 1, 0, 0, 2, 2, 0, 1})
@@ -447,6 +464,9 @@ void TstBitmap::rejects_damaged_files_data()
     QTest::newRow("rle8 top-down") << with(indexed, [](auto& f) { f.compression = 1; f.height = -2; }) << invalid;
     QTest::newRow("ends inside a short os2 1.x colour table") << cut(with(indexed, [](auto& f) { f.header_size = 12; f.palette.resize(3); }), 14 + 12 + 5) << cut_short;
     QTest::newRow("bitfields with 64 bits") << changed([](auto& f) { f.bit_count = 64; f.compression = 3; f.masks = {0xFF0000, 0xFF00, 0xFF}; }) << invalid;
+    QTest::newRow("rle24 with 8 bits") << with(indexed, [](auto& f) { f.header_size = 64; f.compression = 4; }) << invalid;
+    QTest::newRow("rle24 top-down") << changed([](auto& f) { f.header_size = 64; f.compression = 4; f.height = -2; }) << invalid;
+    QTest::newRow("os2 header, compression 5") << changed([](auto& f) { f.header_size = 64; f.compression = 5; }) << invalid;
     QTest::newRow("bitfields with 24 bits") << changed([](auto& f) { f.compression = 3; f.masks = {0xFF0000, 0xFF00, 0xFF}; }) << invalid;
     QTest::newRow("os2 header, compression 3 with 16 bits") << changed([](auto& f) { f.header_size = 64; f.bit_count = 16; f.compression = 3; }) << invalid;
     QTest::newRow("huffman in os2 header") << changed([](auto& f) { f.header_size = 64; f.bit_count = 1; f.compression = 3; }) << invalid;
@@ -507,6 +527,22 @@ void TstBitmap::loads_incomplete_files_data()
         f.bit_count = 64;
         f.pixels = fixtures::pack_wide({fixtures::wide_pixel(8192, 8192, 8192, 8192)});
     }), 14 + 40 + 6) << Pixels{0x00FFFFFF};
+    QTest::newRow("rle24 run cut in its colour") << with(rle, [](auto& f) {
+        f.header_size = 64;
+        f.bit_count = 24;
+        f.compression = 4;
+        f.palette.clear();
+        f.colours_used = 0;
+        f.pixels = {1, 1, 2, 3, 2, 4, 5};
+    }) << Pixels{0xFF000000, 0xFF000000, 0xFF000000, 0xFF030201, 0xFF000000, 0xFF000000};
+    QTest::newRow("rle24 absolute run cut") << with(rle, [](auto& f) {
+        f.header_size = 64;
+        f.bit_count = 24;
+        f.compression = 4;
+        f.palette.clear();
+        f.colours_used = 0;
+        f.pixels = {0, 3, 1, 2, 3, 4, 5, 6, 7};
+    }) << Pixels{0xFF000000, 0xFF000000, 0xFF000000, 0xFF030201, 0xFF060504, 0xFF000000};
     QTest::newRow("rle without end") << cut(rle_bytes, rle_bytes.size() - 1) << Pixels{blue, blue, blue, green, green, blue};
     QTest::newRow("rle absolute run cut") << with(rle, [](auto& f) { f.pixels = {0, 3, 1}; }) << Pixels{blue, blue, blue, green, blue, blue};
     QTest::newRow("rle delta cut") << with(rle, [](auto& f) { f.pixels = {1, 2, 0, 2, 1}; }) << Pixels{blue, blue, blue, red, blue, blue};

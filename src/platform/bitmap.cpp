@@ -42,6 +42,8 @@ enum Compression : std::uint32_t {
     bi_rle4 = 2,
     bi_bitfields = 3,
     bi_alphabitfields = 6,
+    // OS/2 2.x uses 4 for RLE24, where Windows has JPEG: it gets a number of its own here.
+    os2_rle24 = 0x10004,
 };
 
 [[noreturn]] void fail(const char* message)
@@ -140,6 +142,11 @@ struct Layout {
     std::uint64_t data_offset = 0;
     std::uint64_t data_size = 0; // the most pixel data bytes the picture can use
 
+    bool run_length_encoded() const
+    {
+        return compression == bi_rle8 || compression == bi_rle4 || compression == os2_rle24;
+    }
+
     bool has_alpha() const
     {
         return ((compression == bi_bitfields || compression == bi_alphabitfields) && masks[3]) || bit_count == 64;
@@ -196,7 +203,9 @@ InfoHeader read_info_header(Cursor& in)
     info.colours_used = u32(h + 32);
     // OS/2 2.x numbers its compressions differently from 3 on (Huffman, RLE24).
     if (os2_header_size(info.size)) {
-        if (info.compression > bi_rle4)
+        if (info.compression == 4)
+            info.compression = os2_rle24;
+        else if (info.compression > bi_rle4)
             fail(invalid);
         return info;
     }
@@ -215,6 +224,8 @@ bool compression_fits(const InfoHeader& info)
         return info.bit_count == 8 && bottom_up;
     case bi_rle4:
         return info.bit_count == 4 && bottom_up;
+    case os2_rle24:
+        return info.bit_count == 24 && bottom_up;
     case bi_bitfields:
     case bi_alphabitfields:
         return info.bit_count == 16 || info.bit_count == 32;
@@ -287,7 +298,7 @@ std::uint64_t data_size(const Layout& layout)
     const auto height = static_cast<std::uint64_t>(layout.height);
     // The costliest sensible RLE stream spends four bytes a pixel (a delta move each) and
     // one end of line a row; a longer one only repeats moves that draw nothing.
-    if (layout.compression == bi_rle8 || layout.compression == bi_rle4)
+    if (layout.run_length_encoded())
         return 4 * (width + 1) * height + 2;
     return row_stride(layout) * height;
 }
@@ -476,13 +487,14 @@ void decode_uncompressed(const Layout& layout, std::span<const std::uint8_t> dat
     }
 }
 
-// Draws an RLE8 or RLE4 stream. Pixels the stream leaves unset, by delta moves or early
-// ends of lines or of the data, keep palette entry 0; pixels past the right edge are dropped.
+// Draws an RLE8, RLE4 or RLE24 stream. Pixels the stream leaves unset, by delta moves or
+// early ends of lines or of the data, keep their colour (palette entry 0, or black); pixels
+// past the right edge are dropped.
 class RleDecoder {
 public:
     RleDecoder(const Layout& layout, std::span<const std::uint8_t> data, std::uint32_t* out)
         : data_(data), out_(out), palette_(layout.palette.data()), width_(layout.width),
-          height_(layout.height), four_(layout.compression == bi_rle4)
+          height_(layout.height), bits_(layout.compression == bi_rle4 ? 4 : layout.compression == bi_rle8 ? 8 : 24)
     {
     }
 
@@ -490,16 +502,19 @@ public:
     {
         while (y_ < height_ && left() >= 2) {
             const std::uint8_t count = data_[i_];
-            const std::uint8_t value = data_[i_ + 1];
-            i_ += 2;
+            const std::uint8_t escape = data_[i_ + 1];
             if (count > 0) {
-                repeat(count, value);
-            } else if (value == 0) { // end of line
+                if (!repeat(count))
+                    return;
+                continue;
+            }
+            i_ += 2;
+            if (escape == 0) { // end of line
                 x_ = 0;
                 ++y_;
-            } else if (value == 1) { // end of bitmap
+            } else if (escape == 1) { // end of bitmap
                 return;
-            } else if (!(value == 2 ? move() : absolute(value))) {
+            } else if (!(escape == 2 ? move() : absolute(escape))) {
                 return;
             }
         }
@@ -508,25 +523,38 @@ public:
 private:
     std::size_t left() const { return data_.size() - i_; }
 
-    // An encoded run: one index, in RLE4 two that alternate.
-    void repeat(std::int64_t count, std::uint8_t value)
+    // An encoded run: one colour, in RLE4 two indices that alternate. False where the data
+    // ends inside it.
+    bool repeat(std::uint8_t count)
     {
-        const std::array<std::uint8_t, 2> indices{
-            four_ ? static_cast<std::uint8_t>(value >> 4) : value,
-            four_ ? static_cast<std::uint8_t>(value & 15) : value};
-        draw(count, [&](std::int64_t k) { return indices[static_cast<std::size_t>(k % 2)]; });
+        const std::size_t size = bits_ == 24 ? 4 : 2;
+        if (left() < size)
+            return false;
+        const std::uint8_t* value = data_.data() + i_ + 1;
+        i_ += size;
+        if (bits_ == 24) {
+            const std::uint32_t colour = bgr(value);
+            draw(count, [&](std::int64_t) { return colour; });
+            return true;
+        }
+        const std::array<std::uint32_t, 2> colours{
+            palette_[bits_ == 4 ? value[0] >> 4 : value[0]], palette_[bits_ == 4 ? value[0] & 15 : value[0]]};
+        draw(count, [&](std::int64_t k) { return colours[static_cast<std::size_t>(k % 2)]; });
+        return true;
     }
 
-    // An absolute run: its indices one by one, padded to a whole word. False where the data
+    // An absolute run: its pixels one by one, padded to a whole word. False where the data
     // ends inside it.
     bool absolute(std::uint8_t count)
     {
-        const std::size_t bytes = four_ ? (count + 1u) / 2 : count;
+        const std::size_t bytes = bits_ == 4 ? (count + 1u) / 2 : count * std::size_t{bits_ / 8u};
         const std::size_t available = std::min(bytes, left());
         const std::uint8_t* src = data_.data() + i_;
-        const std::size_t pixels = four_ ? std::min<std::size_t>(count, 2 * available) : available;
+        const std::size_t pixels = bits_ == 4 ? std::min<std::size_t>(count, 2 * available) : available / (bits_ / 8u);
         draw(static_cast<std::int64_t>(pixels), [&](std::int64_t k) {
-            return four_ ? (src[k / 2] >> (k % 2 ? 0 : 4)) & 15 : src[k];
+            if (bits_ == 24)
+                return bgr(src + 3 * k);
+            return palette_[bits_ == 4 ? (src[k / 2] >> (k % 2 ? 0 : 4)) & 15 : src[k]];
         });
         i_ += std::min(bytes + bytes % 2, left());
         return available == bytes;
@@ -543,13 +571,18 @@ private:
         return true;
     }
 
-    template <typename IndexOf>
-    void draw(std::int64_t count, IndexOf index_of)
+    static std::uint32_t bgr(const std::uint8_t* p)
+    {
+        return opaque | std::uint32_t{p[2]} << 16 | std::uint32_t{p[1]} << 8 | p[0];
+    }
+
+    template <typename ColourOf>
+    void draw(std::int64_t count, ColourOf colour_of)
     {
         std::uint32_t* row = out_ + (height_ - 1 - y_) * width_;
         const std::int64_t shown = std::clamp<std::int64_t>(width_ - x_, 0, count);
         for (std::int64_t k = 0; k < shown; ++k)
-            row[x_ + k] = palette_[index_of(k)];
+            row[x_ + k] = colour_of(k);
         x_ += count;
     }
 
@@ -558,7 +591,7 @@ private:
     const std::uint32_t* palette_;
     std::int64_t width_;
     std::int64_t height_;
-    bool four_;
+    unsigned bits_; // 4, 8 or 24 a pixel
     std::int64_t x_ = 0;
     std::int64_t y_ = 0;
     std::size_t i_ = 0;
@@ -635,9 +668,11 @@ Bitmap decode_pixels(const Layout& layout, std::span<const std::uint8_t> data)
     bitmap.width = static_cast<int>(layout.width);
     bitmap.height = static_cast<int>(layout.height);
     bitmap.has_alpha = layout.has_alpha();
-    bitmap.pixels.resize(static_cast<std::size_t>(layout.width * layout.height), layout.palette[0]);
+    // What a stream leaves unset keeps palette entry 0, or black in pictures without a palette.
+    bitmap.pixels.resize(static_cast<std::size_t>(layout.width * layout.height),
+                         layout.bit_count <= 8 ? layout.palette[0] : opaque);
     data = data.first(std::min<std::uint64_t>(data.size(), layout.data_size));
-    if (layout.compression == bi_rle8 || layout.compression == bi_rle4)
+    if (layout.run_length_encoded())
         RleDecoder(layout, data, bitmap.pixels.data()).decode();
     else
         decode_uncompressed(layout, data, bitmap.pixels.data());
