@@ -170,6 +170,22 @@ std::vector<std::uint8_t> pack_wide(const std::vector<std::uint64_t>& values)
     return out;
 }
 
+std::vector<std::uint8_t> pack_bits(const std::string& bits)
+{
+    std::vector<std::uint8_t> out;
+    int used = 8;
+    for (char bit : bits) {
+        if (bit == ' ')
+            continue;
+        if (used == 8) {
+            out.push_back(0);
+            used = 0;
+        }
+        out.back() = static_cast<std::uint8_t>(out.back() | (bit == '1') << (7 - used++));
+    }
+    return out;
+}
+
 std::vector<std::uint32_t> palette(int count)
 {
     std::vector<std::uint32_t> colours;
@@ -270,6 +286,12 @@ std::vector<Variant> variants()
                     0, 3, 7, 8, 9, 10, 11, 12, 13, 14, 15, 0,     // absolute run, padded
                     2, 16, 17, 18, 0, 2, 1, 1, 1, 19, 20, 21, 0, 1}; // delta, end of bitmap
     add("os2 rle24", rle24);
+    BmpFile huffman = indexed(64, 1);
+    huffman.compression = 3;
+    huffman.pixels = pack_bits("000000000001 0111 10"            // end of line, white 2, black 3
+                               "0000 000000000001 00110101 0011" // fill, end of line, white 0, black 5
+                               "000111 011 000000000001");       // white 1, black 4, end of line
+    add("os2 huffman", huffman);
     return out;
 }
 

@@ -39,6 +39,10 @@ std::uint64_t wide_pixel(int blue, int green, int red, int alpha);
 // Stores 64-bit pixels in file order; their rows need no padding.
 std::vector<std::uint8_t> pack_wide(const std::vector<std::uint64_t>& values);
 
+// Bits written as '0' and '1' (blanks between codes are skipped), from the high bit of each
+// byte on; the last byte is filled with 0s.
+std::vector<std::uint8_t> pack_bits(const std::string& bits);
+
 // A palette of `count` distinct colours.
 std::vector<std::uint32_t> palette(int count);
 

@@ -180,7 +180,7 @@ void TstBitmap::decodes_like_qt_data()
         "v4 108 bitfields 4444", "v5 124 bitfields 1555", "alphabitfields 40",
         "v5 124 32 bpp rgb ignores masks", "short palette", "rle8 delta", "rle4 delta",
         "rle8 without end", "core short palette", "os2 16 8 bpp", "os2 20 8 bpp", "os2 37 8 bpp",
-        "palette of 300", "info40 64 bpp", "os2 rle24",
+        "palette of 300", "info40 64 bpp", "os2 rle24", "os2 huffman",
     };
     for (const fixtures::Variant& variant : fixtures::variants()) {
         if (!qt_departs.contains(QString::fromStdString(variant.name)))
@@ -306,6 +306,29 @@ void TstBitmap::decodes_by_hand_data()
                                  << Pixels{black, black, 0xFF060504, 0xFF030201, black, black};
     QTest::newRow("rle24 absolute run past the edge") << rle24({0, 4, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 1, 13, 14, 15, 0, 1})
                                                       << Pixels{black, black, black, 0xFF030201, 0xFF060504, 0xFF090807};
+    // Huffman 1D in an OS/2 2.x header: runs of white (palette entry 0) and black (entry 1) in
+    // turn, each row starting with white, codes of ITU-T T.4.
+    auto huffman = [&](int width, std::string bits) {
+        return with(f, [&](auto& g) {
+            g.header_size = 64;
+            g.width = width;
+            g.bit_count = 1;
+            g.compression = 3;
+            g.palette = {0x0000FF, 0x00FF00};
+            g.colours_used = 0;
+            g.pixels = fixtures::pack_bits(bits);
+        });
+    };
+    QTest::newRow("huffman") << huffman(3, "000111 11  000000000001 00110101 010 0111")
+                             << Pixels{green, blue, blue, blue, green, green};
+    QTest::newRow("huffman make-up runs") << huffman(70, "0000 000000000001 000111 0000001111 0011  11011 1011 11")
+                                          << [&] {
+                                                 Pixels p(140, blue);
+                                                 std::fill(p.begin() + 68, p.begin() + 70, green);
+                                                 std::fill(p.begin() + 71, p.end(), green);
+                                                 return p;
+                                             }();
+    QTest::newRow("huffman long make-up run") << huffman(2000, "000000010010 101010  000000010010 101010") << Pixels(4000, blue);
     QTest::newRow("rle8 delta") << make(8, 1, {1, 2, 0, 2, 1, 1, 1, 1, 0, 1})
                                 << Pixels{blue, blue, green, red, blue, blue};
     QTest::newRow("rle8 end of line") << make(8, 1, {1, 1, 0, 0, 2, 2, 0, 1})
@@ -469,7 +492,22 @@ void TstBitmap::rejects_damaged_files_data()
     QTest::newRow("os2 header, compression 5") << changed([](auto& f) { f.header_size = 64; f.compression = 5; }) << invalid;
     QTest::newRow("bitfields with 24 bits") << changed([](auto& f) { f.compression = 3; f.masks = {0xFF0000, 0xFF00, 0xFF}; }) << invalid;
     QTest::newRow("os2 header, compression 3 with 16 bits") << changed([](auto& f) { f.header_size = 64; f.bit_count = 16; f.compression = 3; }) << invalid;
-    QTest::newRow("huffman in os2 header") << changed([](auto& f) { f.header_size = 64; f.bit_count = 1; f.compression = 3; }) << invalid;
+    auto huffman = [&](std::string bits) {
+        return with(indexed, [&](auto& f) {
+            f.header_size = 64;
+            f.width = 3;
+            f.bit_count = 1;
+            f.compression = 3;
+            f.pixels = fixtures::pack_bits(bits);
+        });
+    };
+    QTest::newRow("huffman code not valid") << huffman("0000000000110") << invalid;
+    QTest::newRow("huffman run past the row") << huffman("1011") << invalid;
+    QTest::newRow("huffman make-up run past the row") << huffman("000111 0000001111 0011") << invalid;
+    QTest::newRow("huffman end of line inside a row") << huffman("000111 000000000001") << invalid;
+    QTest::newRow("huffman in the second row") << huffman("000111 11  0111 0011") << invalid;
+    QTest::newRow("huffman top-down") << changed([](auto& f) { f.header_size = 64; f.bit_count = 1; f.compression = 3; f.height = -2; }) << invalid;
+    QTest::newRow("huffman with 4 bits") << with(indexed, [](auto& f) { f.header_size = 64; f.bit_count = 4; f.compression = 3; f.palette.resize(16); }) << invalid;
     QTest::newRow("mask with a hole") << changed([](auto& f) { f.bit_count = 16; f.compression = 3; f.masks = {0xF00F, 0x7E0, 0x1F}; }) << invalid;
     QTest::newRow("ends inside a colour table of 300") << cut(with(indexed, [](auto& f) { f.colours_used = 300; f.palette = fixtures::palette(300); }), 14 + 40 + 1000) << cut_short;
 }
@@ -543,6 +581,12 @@ void TstBitmap::loads_incomplete_files_data()
         f.colours_used = 0;
         f.pixels = {0, 3, 1, 2, 3, 4, 5, 6, 7};
     }) << Pixels{0xFF000000, 0xFF000000, 0xFF000000, 0xFF030201, 0xFF060504, 0xFF000000};
+    QTest::newRow("huffman cut in a row") << with(rle, [](auto& f) {
+        f.header_size = 64;
+        f.bit_count = 1;
+        f.compression = 3;
+        f.pixels = fixtures::pack_bits("000111 010");
+    }) << Pixels{blue, blue, blue, blue, green, blue};
     QTest::newRow("rle without end") << cut(rle_bytes, rle_bytes.size() - 1) << Pixels{blue, blue, blue, green, green, blue};
     QTest::newRow("rle absolute run cut") << with(rle, [](auto& f) { f.pixels = {0, 3, 1}; }) << Pixels{blue, blue, blue, green, blue, blue};
     QTest::newRow("rle delta cut") << with(rle, [](auto& f) { f.pixels = {1, 2, 0, 2, 1}; }) << Pixels{blue, blue, blue, red, blue, blue};

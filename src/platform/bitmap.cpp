@@ -2,6 +2,7 @@
 
 #include "platform/bgr_rows.h"
 #include "platform/failure.h"
+#include "platform/huffman_rows.h"
 
 #include <algorithm>
 #include <array>
@@ -42,7 +43,9 @@ enum Compression : std::uint32_t {
     bi_rle4 = 2,
     bi_bitfields = 3,
     bi_alphabitfields = 6,
-    // OS/2 2.x uses 4 for RLE24, where Windows has JPEG: it gets a number of its own here.
+    // OS/2 2.x uses 3 for Huffman 1D and 4 for RLE24, where Windows has bit fields and JPEG:
+    // they get numbers of their own here.
+    os2_huffman = 0x10003,
     os2_rle24 = 0x10004,
 };
 
@@ -203,8 +206,8 @@ InfoHeader read_info_header(Cursor& in)
     info.colours_used = u32(h + 32);
     // OS/2 2.x numbers its compressions differently from 3 on (Huffman, RLE24).
     if (os2_header_size(info.size)) {
-        if (info.compression == 4)
-            info.compression = os2_rle24;
+        if (info.compression == 3 || info.compression == 4)
+            info.compression |= 0x10000;
         else if (info.compression > bi_rle4)
             fail(invalid);
         return info;
@@ -226,6 +229,8 @@ bool compression_fits(const InfoHeader& info)
         return info.bit_count == 4 && bottom_up;
     case os2_rle24:
         return info.bit_count == 24 && bottom_up;
+    case os2_huffman:
+        return info.bit_count == 1 && bottom_up;
     case bi_bitfields:
     case bi_alphabitfields:
         return info.bit_count == 16 || info.bit_count == 32;
@@ -300,6 +305,10 @@ std::uint64_t data_size(const Layout& layout)
     // one end of line a row; a longer one only repeats moves that draw nothing.
     if (layout.run_length_encoded())
         return 4 * (width + 1) * height + 2;
+    // A sensible Huffman stream spends less than a byte a pixel and a few an end of line
+    // with its fill; a longer one only repeats codes that draw nothing.
+    if (layout.compression == os2_huffman)
+        return (2 * width + 4) * height;
     return row_stride(layout) * height;
 }
 
@@ -597,6 +606,12 @@ private:
     std::size_t i_ = 0;
 };
 
+void decode_huffman(const Layout& layout, std::span<const std::uint8_t> data, std::uint32_t* out)
+{
+    if (!decode_huffman_rows(data, layout.width, layout.height, {layout.palette[0], layout.palette[1]}, out))
+        fail(invalid);
+}
+
 std::string cannot_open(const std::string& path, int error)
 {
     std::string reason = std::strerror(error);
@@ -674,6 +689,8 @@ Bitmap decode_pixels(const Layout& layout, std::span<const std::uint8_t> data)
     data = data.first(std::min<std::uint64_t>(data.size(), layout.data_size));
     if (layout.run_length_encoded())
         RleDecoder(layout, data, bitmap.pixels.data()).decode();
+    else if (layout.compression == os2_huffman)
+        decode_huffman(layout, data, bitmap.pixels.data());
     else
         decode_uncompressed(layout, data, bitmap.pixels.data());
     return bitmap;
