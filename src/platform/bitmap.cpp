@@ -206,8 +206,10 @@ InfoHeader read_info_header(Cursor& in)
     info.colours_used = u32(h + 32);
     // OS/2 2.x numbers its compressions differently from 3 on (Huffman, RLE24).
     if (os2_header_size(info.size)) {
-        if (info.compression == 3 || info.compression == 4)
-            info.compression |= 0x10000;
+        if (info.compression == 3)
+            info.compression = os2_huffman;
+        else if (info.compression == 4)
+            info.compression = os2_rle24;
         else if (info.compression > bi_rle4)
             fail(invalid);
         return info;
@@ -274,8 +276,8 @@ std::array<std::uint32_t, 4> read_masks(Cursor& in, const InfoHeader& info)
 }
 
 // An OS/2 1.x table may be shorter than the bit depth asks: it holds as many entries as fit
-// before the pixel data, where the file header says that begins. A table longer than 8 bits
-// can index is read as far as they reach; the pixel offset says where the data begins.
+// before the pixel data, where the file header says that begins. Of a longer table than 8 bits
+// can index, the entries past 256 are skipped unread: the pixel offset says where the data is.
 void read_palette(Cursor& in, const InfoHeader& info, std::uint32_t pixels_at, Layout& layout)
 {
     const bool core = info.size == 12;
