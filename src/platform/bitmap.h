@@ -20,7 +20,8 @@ struct Bitmap {
     bool empty() const { return pixels.empty(); }
 };
 
-// Decodes the bytes of a Windows bitmap file. No bytes give an empty picture.
+// Decodes the bytes of a Windows or OS/2 bitmap file: 1 to 64 bits a pixel, uncompressed,
+// with bit fields, RLE4, RLE8, RLE24 or Huffman 1D. No bytes give an empty picture.
 // Throws Failure with "Bitmap ist ungültig" or "Stream-Lesefehler". Pixel data shorter
 // than the header announces still loads: the missing bytes read as zero (palette entry 0,
 // or black). Indices past the end of a short palette are drawn opaque black.
