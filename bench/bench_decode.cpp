@@ -125,9 +125,9 @@ int main(int argc, char** argv)
         benchmark::RegisterBenchmark(("decode/memcpy/" + name).c_str(), copy_pixel_bytes, encoding.file);
         // Judged against Qt giving what ours gives, 32-bit pixels: kept indexed, Qt's work is not done yet.
         ratios.push_back({"ours/Qt, " + name, "decode/ours/" + name, "decode/qt/" + name, 0.0});
-        ratios.push_back({"ours/Qt as RGB32, " + name, "decode/ours/" + name, "decode/qt_rgb32/" + name, 1.0});
-        ratios.push_back({"ours/memcpy, " + name, "decode/ours/" + name, "decode/memcpy/" + name,
-                          name == "24_bit" ? 5.0 : 0.0});
+        ratios.push_back({"ours/Qt as RGB32, " + name, "decode/ours/" + name, "decode/qt_rgb32/" + name,
+                          name == "24_bit" ? 0.2 : 1.0});
+        ratios.push_back({"ours/memcpy, " + name, "decode/ours/" + name, "decode/memcpy/" + name, 0.0});
     }
     return bench::run_and_print(argc, argv, ratios);
 }

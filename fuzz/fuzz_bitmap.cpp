@@ -36,7 +36,7 @@ bool same(const Outcome& a, const Outcome& b)
 }
 
 // The input as a file, in memory: the file reader takes its own path through the bytes
-// (headers first, then the pixel data in blocks), which must come to the same picture.
+// (the headers first, then the pixel data they announce), which must come to the same picture.
 const std::string& file_holding(const std::uint8_t* data, std::size_t size)
 {
     static const int fd = memfd_create("fuzz_bitmap", 0);
@@ -46,16 +46,30 @@ const std::string& file_holding(const std::uint8_t* data, std::size_t size)
     return path;
 }
 
+// Whether the header announces a picture of more than a million pixels that the reader would
+// take. Those only repeat the same rows and take a second or more each in this build, which
+// would leave the fuzzer little time for the rest; tst_bitmap decodes the largest one.
+bool huge(const std::uint8_t* data, std::size_t size)
+{
+    if (size < 26)
+        return false;
+    auto u16 = [&](std::size_t at) { return std::int64_t{data[at]} | std::int64_t{data[at + 1]} << 8; };
+    auto s32 = [&](std::size_t at) { return static_cast<std::int64_t>(static_cast<std::int32_t>(u16(at) | u16(at + 2) << 16)); };
+    const bool core = u16(14) == 12 && u16(16) == 0;
+    const std::int64_t width = core ? u16(18) : s32(18);
+    const std::int64_t height = core ? u16(20) : std::abs(s32(22));
+    return width <= 16384 && height <= 16384 && width * height > (1 << 20);
+}
+
 } // namespace
 
 // Every input must either decode or fail with our message, read from memory and from a file
 // alike; sanitizers catch the rest.
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    const Outcome in_memory = outcome([&] { return platform::decode_bitmap({data, size}); });
-    // Huge pictures only repeat the same rows, and would take the fuzzer twice as long.
-    if (const auto* picture = std::get_if<platform::Bitmap>(&in_memory); picture && picture->pixels.size() > (1u << 20))
+    if (huge(data, size))
         return 0;
+    const Outcome in_memory = outcome([&] { return platform::decode_bitmap({data, size}); });
     const std::string& path = file_holding(data, size);
     const Outcome from_file = outcome([&] { return platform::read_bitmap_file(path); });
     if (!same(in_memory, from_file))

@@ -36,7 +36,7 @@ std::vector<std::uint8_t> info_header(const BmpFile& file)
     put32(h, 2835);
     put32(h, file.colours_used);
     put32(h, 0);
-    if (file.header_size >= 52 && file.header_size != 64) {
+    if (file.header_size == 52 || file.header_size == 56 || file.header_size >= 108) {
         for (std::size_t i = 0; i < (file.header_size == 52 ? 3u : 4u); ++i)
             put32(h, i < file.masks.size() ? file.masks[i] : 0);
     }
@@ -154,6 +154,38 @@ std::vector<std::uint8_t> pack_rows(const std::vector<std::uint32_t>& values, in
     return out;
 }
 
+std::uint64_t wide_pixel(int blue, int green, int red, int alpha)
+{
+    auto field = [](int value, int at) { return std::uint64_t{static_cast<std::uint16_t>(value)} << at; };
+    return field(blue, 0) | field(green, 16) | field(red, 32) | field(alpha, 48);
+}
+
+std::vector<std::uint8_t> pack_wide(const std::vector<std::uint64_t>& values)
+{
+    std::vector<std::uint8_t> out;
+    for (std::uint64_t v : values) {
+        for (int b = 0; b < 64; b += 8)
+            out.push_back(static_cast<std::uint8_t>(v >> b));
+    }
+    return out;
+}
+
+std::vector<std::uint8_t> pack_bits(const std::string& bits)
+{
+    std::vector<std::uint8_t> out;
+    int used = 8;
+    for (char bit : bits) {
+        if (bit == ' ')
+            continue;
+        if (used == 8) {
+            out.push_back(0);
+            used = 0;
+        }
+        out.back() = static_cast<std::uint8_t>(out.back() | (bit == '1') << (7 - used++));
+    }
+    return out;
+}
+
 std::vector<std::uint32_t> palette(int count)
 {
     std::vector<std::uint32_t> colours;
@@ -194,6 +226,14 @@ std::vector<Variant> variants()
     add("v5 124 bitfields 1555", whole(124, 16, 3, {0x7C00, 0x03E0, 0x001F, 0x8000}));
     add("alphabitfields 40", whole(40, 32, 6, {0xFF0000, 0xFF00, 0xFF, 0xFF000000}));
 
+    BmpFile wide = whole(40, 24, 0, {});
+    wide.bit_count = 64;
+    std::vector<std::uint64_t> wide_values;
+    for (int i = 0; i < 15; ++i)
+        wide_values.push_back(wide_pixel(i * 700 - 1000, 8192 - i * 600, i * 37, 9000 - i * 650));
+    wide.pixels = pack_wide(wide_values);
+    add("info40 64 bpp", wide);
+
     BmpFile top_down = whole(40, 24, 0, {});
     top_down.height = -3;
     add("top-down 24 bpp", top_down);
@@ -205,6 +245,22 @@ std::vector<Variant> variants()
     short_palette.colours_used = 4;
     short_palette.palette.resize(4);
     add("short palette", short_palette);
+
+    for (std::uint32_t size : {16u, 20u, 37u})
+        add("os2 " + std::to_string(size) + " 8 bpp", indexed(size, 8));
+
+    BmpFile core_short_palette = indexed(12, 8);
+    core_short_palette.palette.resize(20);
+    add("core short palette", core_short_palette);
+
+    BmpFile long_palette = indexed(40, 8);
+    long_palette.colours_used = 300;
+    long_palette.palette = palette(300);
+    add("palette of 300", long_palette);
+    BmpFile long_palette_24 = whole(40, 24, 0, {});
+    long_palette_24.colours_used = 300;
+    long_palette_24.palette = palette(300);
+    add("24 bpp behind palette of 300", long_palette_24);
 
     BmpFile gap = whole(40, 24, 0, {});
     gap.gap = 10;
@@ -225,6 +281,17 @@ std::vector<Variant> variants()
                         2, 0xAB, 3, 0xCD, 0, 1}));
     add("rle4 delta", rle(4, {3, 0xAB, 0, 2, 1, 1, 1, 0xC0, 0, 0, 5, 0x9E, 0, 1}));
     add("rle8 without end", rle(8, {5, 1, 0, 0, 5, 2}));
+    BmpFile rle24 = whole(64, 24, 4, {});
+    rle24.pixels = {2, 1, 2, 3, 3, 4, 5, 6, 0, 0,                 // runs, end of line
+                    0, 3, 7, 8, 9, 10, 11, 12, 13, 14, 15, 0,     // absolute run, padded
+                    2, 16, 17, 18, 0, 2, 1, 1, 1, 19, 20, 21, 0, 1}; // delta, end of bitmap
+    add("os2 rle24", rle24);
+    BmpFile huffman = indexed(64, 1);
+    huffman.compression = 3;
+    huffman.pixels = pack_bits("000000000001 0111 10"            // end of line, white 2, black 3
+                               "0000 000000000001 00110101 0011" // fill, end of line, white 0, black 5
+                               "000111 011 000000000001");       // white 1, black 4, end of line
+    add("os2 huffman", huffman);
     return out;
 }
 

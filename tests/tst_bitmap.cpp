@@ -1,4 +1,5 @@
 #include "bitmap_fixtures.h"
+#include "platform/bgr_rows.h"
 #include "platform/bitmap.h"
 #include "platform/failure.h"
 
@@ -9,9 +10,17 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <atomic>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <thread>
+
+#include <fcntl.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
 
 using platform::Bitmap;
 using Bytes = std::vector<std::uint8_t>;
@@ -135,6 +144,8 @@ private slots:
     void decodes_like_qt();
     void decodes_by_hand_data();
     void decodes_by_hand();
+    void converts_24_bit_rows_data();
+    void converts_24_bit_rows();
     void scales_bit_fields_data();
     void scales_bit_fields();
     void rejects_damaged_files_data();
@@ -143,10 +154,12 @@ private slots:
     void loads_incomplete_files();
     void reports_files_that_cannot_be_opened_data();
     void reports_files_that_cannot_be_opened();
+    void survives_a_file_that_changes_while_read();
     void reads_files_like_bytes_data();
     void reads_files_like_bytes();
     void reads_an_empty_file_as_empty_picture();
     void reads_only_what_the_picture_needs();
+    void decodes_the_largest_picture();
 };
 
 // Qt's reader is the independent judge, except for the variants where it departs from the
@@ -154,8 +167,10 @@ private slots:
 // after a 40-byte one; it widens narrower fields by a shift (a 5-bit 31 becomes 248, not
 // 255) and reads fields wider than 8 bits as 0; it takes alpha from a header's mask even without
 // bit fields; it makes indices past a short palette transparent, where we draw them opaque
-// black; and it leaves pixels that an RLE stream skips undefined, where we give them palette
-// entry 0. Those variants are checked against values worked out by hand below.
+// black; it leaves pixels that an RLE stream skips undefined, where we give them palette
+// entry 0; and it turns away OS/2 1.x files whose colour table is shorter than the bit depth
+// asks, OS/2 2.x headers shorter than 64 bytes, 8-bit colour tables longer than 256, 64-bit
+// pixels and OS/2's own compressions. Those variants are checked against values worked out by hand below.
 void TstBitmap::decodes_like_qt_data()
 {
     QTest::addColumn<Bytes>("bytes");
@@ -164,13 +179,14 @@ void TstBitmap::decodes_like_qt_data()
         "bitfields odd 32", "bitfields odd 16", "v2 52 bitfields 565", "v3 56 bitfields 8888",
         "v4 108 bitfields 4444", "v5 124 bitfields 1555", "alphabitfields 40",
         "v5 124 32 bpp rgb ignores masks", "short palette", "rle8 delta", "rle4 delta",
-        "rle8 without end",
+        "rle8 without end", "core short palette", "os2 16 8 bpp", "os2 20 8 bpp", "os2 37 8 bpp",
+        "palette of 300", "info40 64 bpp", "os2 rle24", "os2 huffman",
     };
     for (const fixtures::Variant& variant : fixtures::variants()) {
         if (!qt_departs.contains(QString::fromStdString(variant.name)))
             QTest::newRow(variant.name.c_str()) << variant.bytes;
     }
-    // 24-bit rows go in steps of 32, 16 and 4 pixels, then one by one.
+    // 24-bit rows go in steps of 32 and 16 pixels, then one by one.
     QTest::newRow("24 bpp 1 wide") << fixtures::write(mixed_24(1, 3));
     QTest::newRow("24 bpp 48 wide, rows without padding") << fixtures::write(mixed_24(48, 3));
     QTest::newRow("24 bpp 53 wide top-down") << fixtures::write(mixed_24(53, -3));
@@ -220,6 +236,99 @@ void TstBitmap::decodes_by_hand_data()
         g.palette.resize(1);
         g.pixels = fixtures::pack_rows({0, 1, 0, 1, 1, 0}, 3, 1);
     }) << Pixels{black, black, blue, blue, black, blue};
+    QTest::newRow("os2 1.x short colour table") << with(f, [](auto& g) {
+        g.header_size = 12;
+        g.pixels = {2, 1, 0, 0, 3, 0, 1, 0};
+    }) << Pixels{black, blue, green, red, green, blue};
+    // The OS/2 2.x header leaves out what it likes of its end: 16 bytes end after the bit
+    // count, 20 after the compression, 36 after the number of colours.
+    for (std::uint32_t size : {16u, 20u, 24u, 36u, 37u, 64u}) {
+        QTest::addRow("os2 2.x header of %u bytes", size) << with(f, [&](auto& g) {
+            g.header_size = size;
+            g.colours_used = 0;
+            g.palette = {0x0000FF, 0x00FF00, 0xFF0000, 0x808080};
+            g.bit_count = 2;
+            g.pixels = fixtures::pack_rows({0, 1, 2, 3, 2, 1}, 3, 2);
+        }) << Pixels{0xFF808080, red, green, blue, green, red};
+    }
+    QTest::newRow("os2 2.x header of 20 bytes, rle8") << with(f, [](auto& g) {
+        g.header_size = 20;
+        g.compression = 1;
+        g.colours_used = 0;
+        g.palette = fixtures::palette(256);
+        g.palette[0] = 0x0000FF;
+        g.palette[1] = 0x00FF00;
+        g.pixels = {2, 1, 1, 0, 0, 0, 3, 0, 0, 1};
+    }) << Pixels{blue, blue, blue, green, green, blue};
+    // A colour table longer than 256 entries: what 8 bits index is taken, the rest skipped.
+    const std::vector<std::uint32_t> colours_300 = fixtures::palette(300);
+    QTest::newRow("8 bpp with 300 colours") << with(f, [&](auto& g) {
+        g.colours_used = 300;
+        g.palette = colours_300;
+        g.pixels = {0, 255, 1, 0, 254, 2, 0, 0};
+    }) << Pixels{0xFF000000 | colours_300[254], 0xFF000000 | colours_300[2], 0xFF000000 | colours_300[0],
+                 0xFF000000 | colours_300[0], 0xFF000000 | colours_300[255], 0xFF000000 | colours_300[1]};
+    QTest::newRow("24 bpp behind 300 colours") << with(two_by_two(), [&](auto& g) {
+        g.colours_used = 300;
+        g.palette = colours_300;
+    }) << Pixels{0xFF090807, 0xFF0C0B0A, 0xFF030201, 0xFF060504};
+    QTest::newRow("24 bpp, colours used 2^32 - 1") << with(two_by_two(), [&](auto& g) {
+        g.colours_used = 0xFFFFFFFF;
+        g.palette = fixtures::palette(256);
+    }) << Pixels{0xFF090807, 0xFF0C0B0A, 0xFF030201, 0xFF060504};
+    // 64 bits: linear light to sRGB, c <= 0.0031308 ? 12.92 c : 1.055 c^(1/2.4) - 0.055, times
+    // 255 and rounded (1.0 = 8192: 16 gives 6, 25 gives 10, 1024 gives 99, 2048 gives 137,
+    // 4096 gives 188, 6000 gives 222); alpha only scaled (1000 gives 31, 4096 gives 128);
+    // below 0 is 0, above 1 is 1.
+    using fixtures::wide_pixel;
+    QTest::newRow("64 bpp") << with(f, [](auto& g) {
+        g.bit_count = 64;
+        g.palette.clear();
+        g.colours_used = 0;
+        g.pixels = fixtures::pack_wide({wide_pixel(0, 4096, 8192, 8192), wide_pixel(-100, 9000, 16, 4096),
+                                        wide_pixel(1024, 25, 2048, 1000), wide_pixel(8192, 8192, 8192, 0),
+                                        wide_pixel(-32768, 32767, 6000, 20000), wide_pixel(0, 0, 0, -5)});
+    }) << Pixels{0x00FFFFFF, 0xFFDEFF00, 0x00000000, 0xFFFFBC00, 0x8006FF00, 0x1F890A63};
+    // RLE24 in an OS/2 2.x header: runs and absolute runs of blue, green, red bytes.
+    auto rle24 = [&](Bytes stream) {
+        return with(f, [&](auto& g) {
+            g.header_size = 64;
+            g.bit_count = 24;
+            g.compression = 4;
+            g.palette.clear();
+            g.colours_used = 0;
+            g.pixels = stream;
+        });
+    };
+    QTest::newRow("rle24") << rle24({2, 1, 2, 3, 1, 4, 5, 6, 0, 0, 0, 3, 7, 8, 9, 10, 11, 12, 13, 14, 15, 0, 0, 1})
+                           << Pixels{0xFF090807, 0xFF0C0B0A, 0xFF0F0E0D, 0xFF030201, 0xFF030201, 0xFF060504};
+    QTest::newRow("rle24 delta") << rle24({1, 1, 2, 3, 0, 2, 1, 1, 1, 4, 5, 6, 0, 1})
+                                 << Pixels{black, black, 0xFF060504, 0xFF030201, black, black};
+    QTest::newRow("rle24 absolute run past the edge") << rle24({0, 4, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 1, 13, 14, 15, 0, 1})
+                                                      << Pixels{black, black, black, 0xFF030201, 0xFF060504, 0xFF090807};
+    // Huffman 1D in an OS/2 2.x header: runs of white (palette entry 0) and black (entry 1) in
+    // turn, each row starting with white, codes of ITU-T T.4.
+    auto huffman = [&](int width, std::string bits) {
+        return with(f, [&](auto& g) {
+            g.header_size = 64;
+            g.width = width;
+            g.bit_count = 1;
+            g.compression = 3;
+            g.palette = {0x0000FF, 0x00FF00};
+            g.colours_used = 0;
+            g.pixels = fixtures::pack_bits(bits);
+        });
+    };
+    QTest::newRow("huffman") << huffman(3, "000111 11  000000000001 00110101 010 0111")
+                             << Pixels{green, blue, blue, blue, green, green};
+    QTest::newRow("huffman make-up runs") << huffman(70, "0000 000000000001 000111 0000001111 0011  11011 1011 11")
+                                          << [&] {
+                                                 Pixels p(140, blue);
+                                                 std::fill(p.begin() + 68, p.begin() + 70, green);
+                                                 std::fill(p.begin() + 71, p.end(), green);
+                                                 return p;
+                                             }();
+    QTest::newRow("huffman long make-up run") << huffman(2000, "000000010010 101010  000000010010 101010") << Pixels(4000, blue);
     QTest::newRow("rle8 delta") << make(8, 1, {1, 2, 0, 2, 1, 1, 1, 1, 0, 1})
                                 << Pixels{blue, blue, green, red, blue, blue};
     QTest::newRow("rle8 end of line") << make(8, 1, {1, 1, 0, 0, 2, 2, 0, 1})
@@ -240,6 +349,37 @@ void TstBitmap::decodes_by_hand()
     QFETCH(Bytes, bytes);
     QFETCH(Pixels, pixels);
     QCOMPARE(platform::decode_bitmap(bytes).pixels, pixels);
+}
+
+// Every 24-bit conversion in the build gives the portable one's pixels, whatever the width
+// (the wide ones go in steps of 32 and 16 pixels, then one by one) and wherever the row starts. The source
+// ends where the row ends, so that a read past it shows under AddressSanitizer.
+void TstBitmap::converts_24_bit_rows_data()
+{
+    QTest::addColumn<int>("index");
+    const auto converters = platform::bgr_converters();
+    for (std::size_t i = 0; i < converters.size(); ++i)
+        QTest::newRow(converters[i].name) << static_cast<int>(i);
+}
+
+void TstBitmap::converts_24_bit_rows()
+{
+    QFETCH(int, index);
+    const platform::BgrConverter& converter = platform::bgr_converters()[static_cast<std::size_t>(index)];
+    if (!converter.runs_here)
+        QSKIP(qPrintable(QStringLiteral("this processor cannot run the %1 conversion").arg(converter.name)));
+    for (int width = 0; width <= 70; ++width) {
+        for (int start = 0; start < 4; ++start) {
+            Bytes src(static_cast<std::size_t>(start + 3 * width));
+            for (std::size_t i = 0; i < src.size(); ++i)
+                src[i] = static_cast<std::uint8_t>(i * 89 + 7);
+            std::vector<std::uint32_t> expected(static_cast<std::size_t>(width));
+            std::vector<std::uint32_t> got(static_cast<std::size_t>(width));
+            platform::bgr_row(src.data() + start, expected.data(), width);
+            converter.convert(src.data() + start, got.data(), width);
+            QVERIFY2(got == expected, qPrintable(QStringLiteral("width %1, start %2").arg(width).arg(start)));
+        }
+    }
 }
 
 // One pixel of 16 or 32 bits: each field scales from its width to 8 bits with rounding,
@@ -322,7 +462,9 @@ void TstBitmap::rejects_damaged_files_data()
     QTest::newRow("planes 0") << changed([](auto& f) { f.planes = 0; }) << invalid;
     QTest::newRow("planes 2") << changed([](auto& f) { f.planes = 2; }) << invalid;
     QTest::newRow("planes 2 in core header") << changed([](auto& f) { f.header_size = 12; f.planes = 2; }) << invalid;
-    QTest::newRow("header size 20") << poke32(bytes, 14, 20) << invalid;
+    QTest::newRow("header size 15") << poke32(bytes, 14, 15) << invalid;
+    QTest::newRow("header size 65") << poke32(bytes, 14, 65) << invalid;
+    QTest::newRow("ends inside a short os2 2.x header") << cut(changed([](auto& f) { f.header_size = 20; }), 14 + 18) << cut_short;
     QTest::newRow("header size huge") << poke32(bytes, 14, 0xFFFFFFFF) << invalid;
     QTest::newRow("width 0") << changed([](auto& f) { f.width = 0; }) << invalid;
     QTest::newRow("negative width") << changed([](auto& f) { f.width = -2; }) << invalid;
@@ -343,10 +485,31 @@ void TstBitmap::rejects_damaged_files_data()
     QTest::newRow("rle8 with 4 bits") << with(indexed, [](auto& f) { f.bit_count = 4; f.compression = 1; f.palette.resize(16); }) << invalid;
     QTest::newRow("rle4 with 8 bits") << with(indexed, [](auto& f) { f.compression = 2; }) << invalid;
     QTest::newRow("rle8 top-down") << with(indexed, [](auto& f) { f.compression = 1; f.height = -2; }) << invalid;
+    QTest::newRow("ends inside a short os2 1.x colour table") << cut(with(indexed, [](auto& f) { f.header_size = 12; f.palette.resize(3); }), 14 + 12 + 5) << cut_short;
+    QTest::newRow("bitfields with 64 bits") << changed([](auto& f) { f.bit_count = 64; f.compression = 3; f.masks = {0xFF0000, 0xFF00, 0xFF}; }) << invalid;
+    QTest::newRow("rle24 with 8 bits") << with(indexed, [](auto& f) { f.header_size = 64; f.compression = 4; }) << invalid;
+    QTest::newRow("rle24 top-down") << changed([](auto& f) { f.header_size = 64; f.compression = 4; f.height = -2; }) << invalid;
+    QTest::newRow("os2 header, compression 5") << changed([](auto& f) { f.header_size = 64; f.compression = 5; }) << invalid;
     QTest::newRow("bitfields with 24 bits") << changed([](auto& f) { f.compression = 3; f.masks = {0xFF0000, 0xFF00, 0xFF}; }) << invalid;
-    QTest::newRow("huffman in os2 header") << changed([](auto& f) { f.header_size = 64; f.bit_count = 1; f.compression = 3; }) << invalid;
+    QTest::newRow("os2 header, compression 3 with 16 bits") << changed([](auto& f) { f.header_size = 64; f.bit_count = 16; f.compression = 3; }) << invalid;
+    auto huffman = [&](std::string bits) {
+        return with(indexed, [&](auto& f) {
+            f.header_size = 64;
+            f.width = 3;
+            f.bit_count = 1;
+            f.compression = 3;
+            f.pixels = fixtures::pack_bits(bits);
+        });
+    };
+    QTest::newRow("huffman code not valid") << huffman("0000000000110") << invalid;
+    QTest::newRow("huffman run past the row") << huffman("1011") << invalid;
+    QTest::newRow("huffman make-up run past the row") << huffman("000111 0000001111 0011") << invalid;
+    QTest::newRow("huffman end of line inside a row") << huffman("000111 000000000001") << invalid;
+    QTest::newRow("huffman in the second row") << huffman("000111 11  0111 0011") << invalid;
+    QTest::newRow("huffman top-down") << changed([](auto& f) { f.header_size = 64; f.bit_count = 1; f.compression = 3; f.height = -2; }) << invalid;
+    QTest::newRow("huffman with 4 bits") << with(indexed, [](auto& f) { f.header_size = 64; f.bit_count = 4; f.compression = 3; f.palette.resize(16); }) << invalid;
     QTest::newRow("mask with a hole") << changed([](auto& f) { f.bit_count = 16; f.compression = 3; f.masks = {0xF00F, 0x7E0, 0x1F}; }) << invalid;
-    QTest::newRow("colours used 257") << with(indexed, [](auto& f) { f.colours_used = 257; }) << invalid;
+    QTest::newRow("ends inside a colour table of 300") << cut(with(indexed, [](auto& f) { f.colours_used = 300; f.palette = fixtures::palette(300); }), 14 + 40 + 1000) << cut_short;
 }
 
 void TstBitmap::rejects_damaged_files()
@@ -392,6 +555,38 @@ void TstBitmap::loads_incomplete_files_data()
                                                  << Pixels(16384, 0xFF000000);
     QTest::newRow("pixel offset past the end") << poke32(bytes, 10, 100000) << Pixels(4, 0xFF000000);
     QTest::newRow("8 bpp cut short") << fixtures::write(indexed) << Pixels{green, blue, blue, red, green, blue};
+    QTest::newRow("8 bpp cut in the first row") << with(indexed, [](auto& f) { f.height = 3; f.pixels = {2, 1}; })
+                                                << Pixels{blue, blue, blue, blue, blue, blue, red, green, blue};
+    QTest::newRow("24 bpp cut in the first row") << with(two_by_two(), [](auto& f) { f.height = 3; f.pixels.resize(4); })
+                                                 << Pixels{0xFF000000, 0xFF000000, 0xFF000000, 0xFF000000, 0xFF030201, 0xFF000004};
+    QTest::newRow("64 bpp cut in its alpha") << cut(with(two_by_two(), [](auto& f) {
+        f.width = 1;
+        f.height = 1;
+        f.bit_count = 64;
+        f.pixels = fixtures::pack_wide({fixtures::wide_pixel(8192, 8192, 8192, 8192)});
+    }), 14 + 40 + 6) << Pixels{0x00FFFFFF};
+    QTest::newRow("rle24 run cut in its colour") << with(rle, [](auto& f) {
+        f.header_size = 64;
+        f.bit_count = 24;
+        f.compression = 4;
+        f.palette.clear();
+        f.colours_used = 0;
+        f.pixels = {1, 1, 2, 3, 2, 4, 5};
+    }) << Pixels{0xFF000000, 0xFF000000, 0xFF000000, 0xFF030201, 0xFF000000, 0xFF000000};
+    QTest::newRow("rle24 absolute run cut") << with(rle, [](auto& f) {
+        f.header_size = 64;
+        f.bit_count = 24;
+        f.compression = 4;
+        f.palette.clear();
+        f.colours_used = 0;
+        f.pixels = {0, 3, 1, 2, 3, 4, 5, 6, 7};
+    }) << Pixels{0xFF000000, 0xFF000000, 0xFF000000, 0xFF030201, 0xFF060504, 0xFF000000};
+    QTest::newRow("huffman cut in a row") << with(rle, [](auto& f) {
+        f.header_size = 64;
+        f.bit_count = 1;
+        f.compression = 3;
+        f.pixels = fixtures::pack_bits("000111 010");
+    }) << Pixels{blue, blue, blue, blue, green, blue};
     QTest::newRow("rle without end") << cut(rle_bytes, rle_bytes.size() - 1) << Pixels{blue, blue, blue, green, green, blue};
     QTest::newRow("rle absolute run cut") << with(rle, [](auto& f) { f.pixels = {0, 3, 1}; }) << Pixels{blue, blue, blue, green, blue, blue};
     QTest::newRow("rle delta cut") << with(rle, [](auto& f) { f.pixels = {1, 2, 0, 2, 1}; }) << Pixels{blue, blue, blue, red, blue, blue};
@@ -404,31 +599,89 @@ void TstBitmap::loads_incomplete_files()
     QCOMPARE(platform::decode_bitmap(bytes).pixels, pixels);
 }
 
+// Only regular files are read; anything else gets the open error at once, without waiting
+// for a FIFO's writer or reading a device without end.
 void TstBitmap::reports_files_that_cannot_be_opened_data()
 {
-    QTest::addColumn<bool>("make_directory");
+    QTest::addColumn<QString>("kind");
     QTest::addColumn<int>("error");
-    QTest::newRow("missing") << false << ENOENT;
-    QTest::newRow("a directory") << true << EISDIR;
+    QTest::newRow("missing") << "missing" << ENOENT;
+    QTest::newRow("a directory") << "directory" << EISDIR;
+    QTest::newRow("a FIFO") << "fifo" << ENXIO;
+    QTest::newRow("/dev/null") << "/dev/null" << ENXIO;
+    QTest::newRow("/dev/zero") << "/dev/zero" << ENXIO;
+    QTest::newRow("a socket") << "socket" << ENXIO;
+    QTest::newRow("a dangling symbolic link") << "dangling" << ENOENT;
+    QTest::newRow("a loop of symbolic links") << "loop" << ELOOP;
 }
 
 void TstBitmap::reports_files_that_cannot_be_opened()
 {
-    QFETCH(bool, make_directory);
+    QFETCH(QString, kind);
     QFETCH(int, error);
     const InTemporaryDir dir;
-    if (make_directory)
-        QVERIFY(QDir().mkpath("bilder/x.bmp"));
+    QVERIFY(QDir().mkpath("bilder"));
+    const char* const path = "bilder/x.bmp";
+    int socket_fd = -1;
+    if (kind == "directory") {
+        QVERIFY(QDir().mkpath(path));
+    } else if (kind == "fifo") {
+        QCOMPARE(::mkfifo(path, 0600), 0);
+    } else if (kind.startsWith('/')) {
+        QCOMPARE(::symlink(qPrintable(kind), path), 0);
+    } else if (kind == "socket") {
+        socket_fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        std::strcpy(address.sun_path, path);
+        QCOMPARE(::bind(socket_fd, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+    } else if (kind == "dangling") {
+        QCOMPARE(::symlink("nirgends.bmp", path), 0);
+    } else if (kind == "loop") {
+        QCOMPARE(::symlink("x.bmp", path), 0);
+    }
     QString message;
     try {
         platform::read_bitmap_file("./bilder/x.bmp");
     } catch (const platform::Failure& failure) {
         message = QString::fromUtf8(failure.what());
     }
+    if (socket_fd >= 0)
+        ::close(socket_fd);
     QCOMPARE(message, "Datei " + dir.path() + "/bilder/x.bmp kann nicht geöffnet werden. " + reason(error));
 }
 
-// Reading a file takes the headers and then the pixel data in blocks of whole rows; the
+// A file that another program rewrites while it is read: each read ends with a picture of
+// the size its headers give, or with one of the reader's messages, and never hangs.
+void TstBitmap::survives_a_file_that_changes_while_read()
+{
+    const InTemporaryDir dir;
+    const Bytes bytes = fixtures::write(mixed_24(400, 200));
+    write_file("bild.bmp", bytes);
+    std::atomic<bool> done = false;
+    std::thread writer([&] {
+        const int fd = ::open("bild.bmp", O_WRONLY);
+        for (std::size_t size = 0; !done; size = (size + 7919) % (bytes.size() + 20000)) {
+            if (::ftruncate(fd, static_cast<off_t>(size)) != 0
+                || ::pwrite(fd, bytes.data(), std::min(size, bytes.size()), 0) < 0)
+                break;
+        }
+        ::close(fd);
+    });
+    const QStringList messages{invalid, cut_short};
+    for (int i = 0; i < 300; ++i) {
+        try {
+            const Bitmap bitmap = platform::read_bitmap_file("bild.bmp");
+            QVERIFY(bitmap.empty() || (bitmap.width == 400 && bitmap.height == 200 && bitmap.pixels.size() == 400 * 200));
+        } catch (const platform::Failure& failure) {
+            QVERIFY2(messages.contains(QString::fromUtf8(failure.what())), failure.what());
+        }
+    }
+    done = true;
+    writer.join();
+}
+
+// Reading a file takes the headers and then the pixel data the header announces; the
 // picture must come out as from the whole file in memory.
 void TstBitmap::reads_files_like_bytes_data()
 {
@@ -436,13 +689,13 @@ void TstBitmap::reads_files_like_bytes_data()
     for (const fixtures::Variant& variant : fixtures::variants())
         QTest::newRow(variant.name.c_str()) << variant.bytes;
 
-    const Bytes blocks = fixtures::write(mixed_24(400, 100));
-    const std::size_t head = blocks.size() - 400 * 3 * 100;
-    QTest::newRow("several blocks") << blocks;
-    QTest::newRow("cut inside a later block") << cut(blocks, blocks.size() - 30007);
-    QTest::newRow("cut after 54 rows") << cut(blocks, head + 54 * 1200);
+    const Bytes rows = fixtures::write(mixed_24(400, 100));
+    const std::size_t head = rows.size() - 400 * 3 * 100;
+    QTest::newRow("400 x 100") << rows;
+    QTest::newRow("400 x 100, cut inside a row") << cut(rows, rows.size() - 30007);
+    QTest::newRow("cut after 54 rows") << cut(rows, head + 54 * 1200);
     const Bytes long_rows = fixtures::write(mixed_24(16384, -3));
-    QTest::newRow("rows longer than a block, cut") << cut(long_rows, long_rows.size() - 40000);
+    QTest::newRow("rows of 16384 pixels, cut") << cut(long_rows, long_rows.size() - 40000);
 }
 
 void TstBitmap::reads_files_like_bytes()
@@ -487,6 +740,25 @@ void TstBitmap::reads_only_what_the_picture_needs()
 
     const Bitmap bitmap = platform::read_bitmap_file("gross.bmp");
     QCOMPARE(bitmap.pixels, (Pixels{0xFF090807, 0xFF0C0B0A, 0xFF030201, 0xFF060504}));
+}
+
+// 64 Mi pixels, as many as the reader takes, with only the first stored row given: the rest
+// shows palette entry 0. (Found by the fuzzer, which ran out of time on such files.)
+void TstBitmap::decodes_the_largest_picture()
+{
+    fixtures::BmpFile f;
+    f.width = 16384;
+    f.height = 4096;
+    f.bit_count = 4;
+    f.palette = {0x0000FF, 0x00FF00};
+    f.colours_used = 2;
+    f.pixels = Bytes(8192, 0x01);
+    const Bitmap bitmap = platform::decode_bitmap(fixtures::write(f));
+    QCOMPARE(bitmap.pixels.size(), std::size_t{64} << 20);
+    const auto last_row = bitmap.pixels.end() - 16384;
+    QVERIFY(std::all_of(bitmap.pixels.begin(), last_row, [](std::uint32_t p) { return p == 0xFF0000FF; }));
+    for (auto p = last_row; p != bitmap.pixels.end(); p += 2)
+        QVERIFY(p[0] == 0xFF0000FF && p[1] == 0xFF00FF00);
 }
 
 QTEST_MAIN(TstBitmap)

@@ -1,3 +1,4 @@
+#include "exercise/rules.h"
 #include "platform/bitmap.h"
 
 #include <QTest>
@@ -11,9 +12,10 @@
 
 namespace {
 
-std::string picture_path(const char* name)
+// Where the build put the picture that the exercise loads from `path`.
+std::string built(const std::string& path)
 {
-    return std::string(MIRABUND_BILDER_DIR "/") + name;
+    return std::string(MIRABUND_BILDER_DIR "/") + path.substr(path.rfind('/') + 1);
 }
 
 std::vector<std::uint8_t> file_bytes(const std::string& path)
@@ -87,22 +89,23 @@ private slots:
 
 void TstPictures::isAWindowsBitmapOfThePictureSize_data()
 {
-    QTest::addColumn<QString>("name");
-    for (const char* name :
-         {"bild_start_mirabund.bmp", "fzb_00_blau.bmp", "fzb_01_blau.bmp", "fzb_02_blau.bmp", "fzb_03_blau.bmp",
-          "fzb_04_blau.bmp", "fzb_05_blau.bmp", "fzb_06_blau.bmp", "fzb_07_blau.bmp", "fzb_08_blau.bmp",
-          "fzb_09_blau.bmp", "fzb_10_blau.bmp", "bilder_richtige_10.bmp", "bilder_richtige_20.bmp",
-          "bilder_richtige_30.bmp", "bilder_richtige_40.bmp", "bilder_richtige_50.bmp"})
-        QTest::newRow(name) << QString(name);
+    QTest::addColumn<QString>("path");
+    std::vector<std::string> paths{exercise::start_picture};
+    for (int count = 0; count <= exercise::largest_quantity; ++count)
+        paths.push_back(exercise::quantity_picture(count));
+    for (int right_answers = 10; right_answers <= 50; right_answers += 10)
+        paths.push_back(exercise::reward_picture(right_answers));
+    QCOMPARE(paths.size(), std::size_t(17));
+    for (const std::string& path : paths)
+        QTest::newRow(path.c_str()) << QString::fromStdString(path);
 }
 
 // The header is checked byte for byte because parents replace these files with their own
 // and other readers are less forgiving than ours about sizes and offsets.
 void TstPictures::isAWindowsBitmapOfThePictureSize()
 {
-    QFETCH(QString, name);
-    const std::string path = picture_path(qPrintable(name));
-    const std::vector<std::uint8_t> bytes = file_bytes(path);
+    QFETCH(QString, path);
+    const std::vector<std::uint8_t> bytes = file_bytes(built(path.toStdString()));
     const std::uint32_t row_size = 400 * 3;
     QCOMPARE(bytes.size(), std::size_t(54 + row_size * 225));
     QCOMPARE(little_endian(bytes, 0, 2), std::uint32_t('B' | 'M' << 8));
@@ -118,7 +121,7 @@ void TstPictures::isAWindowsBitmapOfThePictureSize()
     QCOMPARE(little_endian(bytes, 38, 4), 2835u);
     QCOMPARE(little_endian(bytes, 42, 4), 2835u);
 
-    const platform::Bitmap picture = platform::read_bitmap_file(path);
+    const platform::Bitmap picture = platform::read_bitmap_file(built(path.toStdString()));
     QCOMPARE(picture.width, 400);
     QCOMPARE(picture.height, 225);
 }
@@ -126,8 +129,8 @@ void TstPictures::isAWindowsBitmapOfThePictureSize()
 void TstPictures::quantityPictureShowsThatManyBlueDiscs_data()
 {
     QTest::addColumn<int>("count");
-    for (int count = 0; count <= 10; ++count)
-        QTest::addRow("fzb_%02d_blau.bmp", count) << count;
+    for (int count = 0; count <= exercise::largest_quantity; ++count)
+        QTest::newRow(exercise::quantity_picture(count).c_str()) << count;
 }
 
 // A child counts the blue things: exactly as many as the file stands for, all of one size,
@@ -135,8 +138,7 @@ void TstPictures::quantityPictureShowsThatManyBlueDiscs_data()
 void TstPictures::quantityPictureShowsThatManyBlueDiscs()
 {
     QFETCH(int, count);
-    const std::string name = QStringLiteral("fzb_%1_blau.bmp").arg(count, 2, 10, QLatin1Char('0')).toStdString();
-    const std::vector<int> sizes = blue_region_sizes(platform::read_bitmap_file(picture_path(name.c_str())));
+    const std::vector<int> sizes = blue_region_sizes(platform::read_bitmap_file(built(exercise::quantity_picture(count))));
     QCOMPARE(int(sizes.size()), count);
     if (count > 0) {
         const auto [smallest, largest] = std::ranges::minmax(sizes);

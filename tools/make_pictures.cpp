@@ -3,6 +3,7 @@
 #include "block_font.h"
 #include "bmp_writer.h"
 #include "canvas.h"
+#include "exercise/rules.h"
 
 #include <algorithm>
 #include <array>
@@ -317,21 +318,21 @@ Canvas final_reward_picture()
     return canvas;
 }
 
-std::string two_digits(int n)
+// The file that the exercise loads for a picture, in the directory given.
+std::filesystem::path file_for(const std::filesystem::path& directory, const std::string& picture)
 {
-    return (n < 10 ? "0" : "") + std::to_string(n);
+    return directory / std::filesystem::path(picture).filename();
 }
 
 void write_all(const std::filesystem::path& directory)
 {
     std::filesystem::create_directories(directory);
-    write_bmp(directory / "bild_start_mirabund.bmp", start_picture());
-    for (int count = 0; count <= 10; ++count)
-        write_bmp(directory / ("fzb_" + two_digits(count) + "_blau.bmp"), quantity_picture(count));
+    write_bmp(file_for(directory, exercise::start_picture), start_picture());
+    for (int count = 0; count <= exercise::largest_quantity; ++count)
+        write_bmp(file_for(directory, exercise::quantity_picture(count)), quantity_picture(count));
     for (int right_answers = 10; right_answers <= 40; right_answers += 10)
-        write_bmp(directory / ("bilder_richtige_" + std::to_string(right_answers) + ".bmp"),
-                  reward_picture(right_answers));
-    write_bmp(directory / "bilder_richtige_50.bmp", final_reward_picture());
+        write_bmp(file_for(directory, exercise::reward_picture(right_answers)), reward_picture(right_answers));
+    write_bmp(file_for(directory, exercise::reward_picture(50)), final_reward_picture());
 }
 
 } // namespace

@@ -1,19 +1,17 @@
 #include "platform/bitmap.h"
 
+#include "platform/bgr_rows.h"
 #include "platform/failure.h"
+#include "platform/huffman_rows.h"
 
 #include <algorithm>
 #include <array>
 #include <bit>
 #include <cerrno>
+#include <cmath>
 #include <cstring>
 #include <filesystem>
-#include <optional>
 #include <utility>
-
-#if defined(__x86_64__)
-#include <immintrin.h>
-#endif
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -23,7 +21,8 @@ namespace platform {
 namespace {
 
 // A header can announce any size. These bounds keep one picture below 256 MiB of output
-// (and about as much file data) while lying far beyond any picture the program shows.
+// (and as much file data, twice as much at 64 bits a pixel) while lying far beyond any
+// picture the program shows.
 constexpr std::int64_t max_side = 16384;
 constexpr std::int64_t max_pixels = std::int64_t{64} << 20;
 
@@ -44,6 +43,10 @@ enum Compression : std::uint32_t {
     bi_rle4 = 2,
     bi_bitfields = 3,
     bi_alphabitfields = 6,
+    // OS/2 2.x uses 3 for Huffman 1D and 4 for RLE24, where Windows has bit fields and JPEG:
+    // they get numbers of their own here.
+    os2_huffman = 0x10003,
+    os2_rle24 = 0x10004,
 };
 
 [[noreturn]] void fail(const char* message)
@@ -142,9 +145,14 @@ struct Layout {
     std::uint64_t data_offset = 0;
     std::uint64_t data_size = 0; // the most pixel data bytes the picture can use
 
+    bool run_length_encoded() const
+    {
+        return compression == bi_rle8 || compression == bi_rle4 || compression == os2_rle24;
+    }
+
     bool has_alpha() const
     {
-        return (compression == bi_bitfields || compression == bi_alphabitfields) && masks[3];
+        return ((compression == bi_bitfields || compression == bi_alphabitfields) && masks[3]) || bit_count == 64;
     }
 };
 
@@ -159,9 +167,16 @@ struct InfoHeader {
     std::array<std::uint32_t, 4> masks{};
 };
 
+// Windows uses 40, 52, 56, 108 and 124 bytes; OS/2 2.x headers run from 16 to 64 bytes and
+// leave out as many of their last fields as they like; OS/2 1.x has the core header of 12.
+bool os2_header_size(std::uint32_t size)
+{
+    return size >= 16 && size <= 64 && size != 40 && size != 52 && size != 56;
+}
+
 bool known_header_size(std::uint32_t size)
 {
-    return size == 12 || size == 40 || size == 52 || size == 56 || size == 64 || size == 108
+    return size == 12 || os2_header_size(size) || size == 40 || size == 52 || size == 56 || size == 108
         || size == 124;
 }
 
@@ -179,21 +194,28 @@ InfoHeader read_info_header(Cursor& in)
         info.bit_count = static_cast<int>(u16(h + 10));
         return info;
     }
+    // The fields a short header leaves out read as 0, their default.
+    std::array<std::uint8_t, 124> whole{};
+    std::copy(h, h + info.size, whole.begin());
+    h = whole.data();
     info.width = s32(h + 4);
     info.height = s32(h + 8);
     info.planes = u16(h + 12);
     info.bit_count = static_cast<int>(u16(h + 14));
     info.compression = u32(h + 16);
     info.colours_used = u32(h + 32);
-    // The OS/2 2.x header numbers its compressions differently from 3 on (Huffman, RLE24).
-    if (info.size == 64 && info.compression > bi_rle4)
-        fail(invalid);
-    if (info.size >= 52 && info.size != 64) {
-        for (std::size_t i = 0; i < 3; ++i)
-            info.masks[i] = u32(h + 40 + 4 * i);
+    // OS/2 2.x numbers its compressions differently from 3 on (Huffman, RLE24).
+    if (os2_header_size(info.size)) {
+        if (info.compression == 3)
+            info.compression = os2_huffman;
+        else if (info.compression == 4)
+            info.compression = os2_rle24;
+        else if (info.compression > bi_rle4)
+            fail(invalid);
+        return info;
     }
-    if (info.size >= 56 && info.size != 64)
-        info.masks[3] = u32(h + 52);
+    for (std::size_t i = 0; i < 4; ++i)
+        info.masks[i] = u32(h + 40 + 4 * i);
     return info;
 }
 
@@ -207,6 +229,10 @@ bool compression_fits(const InfoHeader& info)
         return info.bit_count == 8 && bottom_up;
     case bi_rle4:
         return info.bit_count == 4 && bottom_up;
+    case os2_rle24:
+        return info.bit_count == 24 && bottom_up;
+    case os2_huffman:
+        return info.bit_count == 1 && bottom_up;
     case bi_bitfields:
     case bi_alphabitfields:
         return info.bit_count == 16 || info.bit_count == 32;
@@ -223,7 +249,7 @@ void check_picture(const InfoHeader& info)
     if (info.width <= 0 || rows == 0 || info.width > max_side || rows > max_side
         || info.width * rows > max_pixels)
         fail(invalid);
-    static constexpr std::array<int, 7> bit_counts{1, 2, 4, 8, 16, 24, 32};
+    static constexpr std::array<int, 8> bit_counts{1, 2, 4, 8, 16, 24, 32, 64};
     if (std::find(bit_counts.begin(), bit_counts.end(), info.bit_count) == bit_counts.end())
         fail(invalid);
     if (!compression_fits(info))
@@ -249,15 +275,18 @@ std::array<std::uint32_t, 4> read_masks(Cursor& in, const InfoHeader& info)
     return masks;
 }
 
-void read_palette(Cursor& in, const InfoHeader& info, Layout& layout)
+// An OS/2 1.x table may be shorter than the bit depth asks: it holds as many entries as fit
+// before the pixel data, where the file header says that begins. Of a longer table than 8 bits
+// can index, the entries past 256 are skipped unread: the pixel offset says where the data is.
+void read_palette(Cursor& in, const InfoHeader& info, std::uint32_t pixels_at, Layout& layout)
 {
     const bool core = info.size == 12;
-    if (info.colours_used > max_colours)
-        fail(invalid);
-    std::size_t count = info.colours_used;
+    std::size_t count = std::min<std::size_t>(info.colours_used, max_colours);
     if (count == 0 && info.bit_count <= 8)
         count = std::size_t{1} << info.bit_count;
     const std::size_t entry = core ? 3 : 4;
+    if (core && pixels_at > in.position())
+        count = std::min<std::size_t>(count, (pixels_at - in.position()) / entry);
     const std::uint8_t* p = in.take(count * entry);
     layout.palette.fill(opaque);
     for (std::size_t i = 0; i < count; ++i, p += entry)
@@ -276,8 +305,12 @@ std::uint64_t data_size(const Layout& layout)
     const auto height = static_cast<std::uint64_t>(layout.height);
     // The costliest sensible RLE stream spends four bytes a pixel (a delta move each) and
     // one end of line a row; a longer one only repeats moves that draw nothing.
-    if (layout.compression == bi_rle8 || layout.compression == bi_rle4)
+    if (layout.run_length_encoded())
         return 4 * (width + 1) * height + 2;
+    // A sensible Huffman stream spends less than a byte a pixel and a few an end of line
+    // with its fill; a longer one only repeats codes that draw nothing.
+    if (layout.compression == os2_huffman)
+        return (2 * width + 4) * height;
     return row_stride(layout) * height;
 }
 
@@ -300,7 +333,7 @@ Layout read_layout(std::span<const std::uint8_t> file)
     layout.bit_count = info.bit_count;
     layout.compression = info.compression;
     layout.masks = read_masks(in, info);
-    read_palette(in, info, layout);
+    read_palette(in, info, pixels_at, layout);
     // An offset of 0 or one into the headers is a writer's slip: the pixels follow the table.
     layout.data_offset = std::max<std::uint64_t>(pixels_at, in.position());
     layout.data_size = data_size(layout);
@@ -341,90 +374,6 @@ private:
     std::array<std::array<std::uint32_t, per_byte>, 256> pixels_;
 };
 
-using RowFunction = void (*)(const std::uint8_t* src, std::uint32_t* dst, std::int64_t width);
-
-// The portable conversion, and the end of a row for the byte-shuffling ones below.
-void bgr_row(const std::uint8_t* src, std::uint32_t* dst, std::int64_t width)
-{
-    // Four pixels from three whole words; the rest one by one, each from its own three bytes.
-    std::int64_t x = 0;
-    for (; x + 4 <= width; x += 4) {
-        const std::uint32_t a = u32(src + 3 * x);
-        const std::uint32_t b = u32(src + 3 * x + 4);
-        const std::uint32_t c = u32(src + 3 * x + 8);
-        dst[x] = opaque | (a & 0xFFFFFFu);
-        dst[x + 1] = opaque | a >> 24 | (b & 0xFFFFu) << 8;
-        dst[x + 2] = opaque | b >> 16 | (c & 0xFFu) << 16;
-        dst[x + 3] = opaque | c >> 8;
-    }
-    for (; x < width; ++x) {
-        const std::uint8_t* p = src + 3 * x;
-        dst[x] = opaque | std::uint32_t{p[2]} << 16 | std::uint32_t{p[1]} << 8 | p[0];
-    }
-}
-
-#if defined(__x86_64__)
-// Sixteen pixels from three 16-byte loads: each twelve bytes are shuffled out to four
-// pixels. No byte past the sixteen pixels is read.
-__attribute__((target("ssse3")))
-void bgr_row_ssse3(const std::uint8_t* src, std::uint32_t* dst, std::int64_t width)
-{
-    const __m128i spread = _mm_setr_epi8(0, 1, 2, -1, 3, 4, 5, -1, 6, 7, 8, -1, 9, 10, 11, -1);
-    const __m128i alpha = _mm_set1_epi32(static_cast<int>(opaque));
-    std::int64_t x = 0;
-    for (; x + 16 <= width; x += 16) {
-        const auto* p = reinterpret_cast<const __m128i*>(src + 3 * x);
-        const __m128i a = _mm_loadu_si128(p);
-        const __m128i b = _mm_loadu_si128(p + 1);
-        const __m128i c = _mm_loadu_si128(p + 2);
-        const __m128i quads[] = {a, _mm_alignr_epi8(b, a, 12), _mm_alignr_epi8(c, b, 8),
-                                 _mm_srli_si128(c, 4)};
-        for (int k = 0; k < 4; ++k)
-            _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + x) + k,
-                             _mm_or_si128(_mm_shuffle_epi8(quads[k], spread), alpha));
-    }
-    bgr_row(src + 3 * x, dst + x, width - x);
-}
-
-// Eight pixels from 24 bytes: each half of the register shuffles twelve of them, the upper
-// half from a load eight bytes on, so that no byte past the 24 is read. Rows go in steps of
-// 32 pixels and leave up to 31 to the SSSE3 conversion, which thus runs on these processors too.
-__attribute__((target("avx2")))
-void bgr_row_avx2(const std::uint8_t* src, std::uint32_t* dst, std::int64_t width)
-{
-    const __m256i spread = _mm256_setr_epi8(0, 1, 2, -1, 3, 4, 5, -1, 6, 7, 8, -1, 9, 10, 11, -1,
-                                            4, 5, 6, -1, 7, 8, 9, -1, 10, 11, 12, -1, 13, 14, 15, -1);
-    const __m256i alpha = _mm256_set1_epi32(static_cast<int>(opaque));
-    std::int64_t x = 0;
-    for (; x + 32 <= width; x += 32) {
-        for (std::int64_t k = x; k < x + 32; k += 8) {
-            const std::uint8_t* p = src + 3 * k;
-            const __m256i bytes = _mm256_inserti128_si256(
-                _mm256_castsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p))),
-                _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 8)), 1);
-            _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + k),
-                                _mm256_or_si256(_mm256_shuffle_epi8(bytes, spread), alpha));
-        }
-    }
-    // GCC leaves the upper halves set before a tail call; the SSE code after it would then
-    // run several times slower, here and in whatever comes next.
-    _mm256_zeroupper();
-    bgr_row_ssse3(src + 3 * x, dst + x, width - x);
-}
-#endif
-
-// The widest byte shuffles the processor has.
-RowFunction bgr_row_here()
-{
-#if defined(__x86_64__)
-    if (__builtin_cpu_supports("avx2"))
-        return bgr_row_avx2;
-    if (__builtin_cpu_supports("ssse3"))
-        return bgr_row_ssse3;
-#endif
-    return bgr_row;
-}
-
 void bgrx_row(const std::uint8_t* src, std::uint32_t* dst, std::int64_t width)
 {
     for (std::int64_t x = 0; x < width; ++x)
@@ -437,59 +386,65 @@ void bgra_row(const std::uint8_t* src, std::uint32_t* dst, std::int64_t width)
         dst[x] = u32(src + 4 * x);
 }
 
-// Uncompressed pixel data, handed out front to back in pieces of whole rows. Only the last
-// piece may end inside a row; an empty piece means the data has ended.
-class PixelData {
+// 64 bits a pixel: blue, green, red and alpha, each a signed fixed-point number with 13
+// fraction bits, 8192 standing for 1.0, and clamped to 0 to 1. The colours are linear light
+// and become sRGB; alpha is linear and only scaled.
+class WideRow {
 public:
-    virtual std::span<const std::uint8_t> next() = 0;
+    WideRow()
+    {
+        for (std::size_t v = 0; v < srgb_.size(); ++v) {
+            const double linear = static_cast<double>(v) / one;
+            const double encoded = linear <= 0.0031308 ? 12.92 * linear : 1.055 * std::pow(linear, 1 / 2.4) - 0.055;
+            srgb_[v] = static_cast<std::uint8_t>(std::lround(255 * encoded));
+        }
+    }
 
-protected:
-    ~PixelData() = default;
-};
-
-class PixelDataInMemory final : public PixelData {
-public:
-    explicit PixelDataInMemory(std::span<const std::uint8_t> bytes) : bytes_(bytes) {}
-
-    std::span<const std::uint8_t> next() override { return std::exchange(bytes_, {}); }
+    void operator()(const std::uint8_t* src, std::uint32_t* dst, std::int64_t width) const
+    {
+        for (std::int64_t x = 0; x < width; ++x, src += 8) {
+            const std::uint32_t alpha = (clamped(src + 6) * 255 + one / 2) / one;
+            dst[x] = alpha << 24 | std::uint32_t{srgb_[clamped(src + 4)]} << 16
+                | std::uint32_t{srgb_[clamped(src + 2)]} << 8 | srgb_[clamped(src)];
+        }
+    }
 
 private:
-    std::span<const std::uint8_t> bytes_;
+    static constexpr std::uint32_t one = 8192;
+
+    static std::uint32_t clamped(const std::uint8_t* p)
+    {
+        return static_cast<std::uint32_t>(std::clamp<int>(static_cast<std::int16_t>(u16(p)), 0, one));
+    }
+
+    std::array<std::uint8_t, one + 1> srgb_;
 };
 
 // Calls row(source, destination) for every row of uncompressed pixel data. Bytes past the
 // end of the data read as zero: a file cut short loads, its missing pixels show palette
 // entry 0, or black (transparent where the file has alpha) in pictures without a palette.
 template <typename Row>
-void for_each_row(const Layout& layout, PixelData& data, std::uint32_t* out, Row row)
+void for_each_row(const Layout& layout, std::span<const std::uint8_t> data, std::uint32_t* out, Row row)
 {
     const std::uint64_t stride = row_stride(layout);
     const auto height = static_cast<std::uint64_t>(layout.height);
-    auto convert = [&](std::uint64_t file_row, const std::uint8_t* src) {
-        const std::uint64_t out_row = layout.bottom_up ? height - 1 - file_row : file_row;
+    std::vector<std::uint8_t> missing; // a row past the end of the data, zero where it has no bytes
+    for (std::uint64_t r = 0; r < height; ++r) {
+        const std::uint8_t* src = data.data();
+        if (data.size() >= stride) {
+            data = data.subspan(stride);
+        } else {
+            missing.assign(stride, 0);
+            std::copy(data.begin(), data.end(), missing.begin());
+            data = {};
+            src = missing.data();
+        }
+        const std::uint64_t out_row = layout.bottom_up ? height - 1 - r : r;
         row(src, out + out_row * static_cast<std::uint64_t>(layout.width));
-    };
-    std::uint64_t r = 0;
-    std::span<const std::uint8_t> rest; // the start of the row the data ends in
-    while (r < height && rest.empty()) {
-        std::span<const std::uint8_t> piece = data.next();
-        if (piece.empty())
-            break;
-        for (; r < height && piece.size() >= stride; piece = piece.subspan(stride))
-            convert(r++, piece.data());
-        rest = piece;
     }
-    if (r == height)
-        return;
-    std::vector<std::uint8_t> padded(stride, 0);
-    std::copy(rest.begin(), rest.end(), padded.begin());
-    convert(r++, padded.data());
-    std::fill(padded.begin(), padded.end(), 0);
-    while (r < height)
-        convert(r++, padded.data());
 }
 
-void decode_bitfields(const Layout& layout, PixelData& data, std::uint32_t* out)
+void decode_bitfields(const Layout& layout, std::span<const std::uint8_t> data, std::uint32_t* out)
 {
     const Masks masks{Channel(layout.masks[0]), Channel(layout.masks[1]),
                       Channel(layout.masks[2]), Channel(layout.masks[3])};
@@ -520,7 +475,7 @@ void decode_bitfields(const Layout& layout, PixelData& data, std::uint32_t* out)
     }
 }
 
-void decode_uncompressed(const Layout& layout, PixelData& data, std::uint32_t* out)
+void decode_uncompressed(const Layout& layout, std::span<const std::uint8_t> data, std::uint32_t* out)
 {
     const std::int64_t width = layout.width;
     const std::uint32_t* palette = layout.palette.data();
@@ -536,18 +491,21 @@ void decode_uncompressed(const Layout& layout, PixelData& data, std::uint32_t* o
         return run([&](auto src, auto dst) { indexed_row(src, dst, width, palette); });
     case 24:
         return run([width, convert = bgr_row_here()](auto src, auto dst) { convert(src, dst, width); });
+    case 64:
+        return run([row = WideRow(), width](auto src, auto dst) { row(src, dst, width); });
     default:
         return decode_bitfields(layout, data, out);
     }
 }
 
-// Draws an RLE8 or RLE4 stream. Pixels the stream leaves unset, by delta moves or early
-// ends of lines or of the data, keep palette entry 0; pixels past the right edge are dropped.
+// Draws an RLE8, RLE4 or RLE24 stream. Pixels the stream leaves unset, by delta moves or
+// early ends of lines or of the data, keep their colour (palette entry 0, or black); pixels
+// past the right edge are dropped.
 class RleDecoder {
 public:
     RleDecoder(const Layout& layout, std::span<const std::uint8_t> data, std::uint32_t* out)
         : data_(data), out_(out), palette_(layout.palette.data()), width_(layout.width),
-          height_(layout.height), four_(layout.compression == bi_rle4)
+          height_(layout.height), bits_(layout.compression == bi_rle4 ? 4 : layout.compression == bi_rle8 ? 8 : 24)
     {
     }
 
@@ -555,16 +513,19 @@ public:
     {
         while (y_ < height_ && left() >= 2) {
             const std::uint8_t count = data_[i_];
-            const std::uint8_t value = data_[i_ + 1];
-            i_ += 2;
+            const std::uint8_t escape = data_[i_ + 1];
             if (count > 0) {
-                repeat(count, value);
-            } else if (value == 0) { // end of line
+                if (!repeat(count))
+                    return;
+                continue;
+            }
+            i_ += 2;
+            if (escape == 0) { // end of line
                 x_ = 0;
                 ++y_;
-            } else if (value == 1) { // end of bitmap
+            } else if (escape == 1) { // end of bitmap
                 return;
-            } else if (!(value == 2 ? move() : absolute(value))) {
+            } else if (!(escape == 2 ? move() : absolute(escape))) {
                 return;
             }
         }
@@ -573,25 +534,38 @@ public:
 private:
     std::size_t left() const { return data_.size() - i_; }
 
-    // An encoded run: one index, in RLE4 two that alternate.
-    void repeat(std::int64_t count, std::uint8_t value)
+    // An encoded run: one colour, in RLE4 two indices that alternate. False where the data
+    // ends inside it.
+    bool repeat(std::uint8_t count)
     {
-        const std::array<std::uint8_t, 2> indices{
-            four_ ? static_cast<std::uint8_t>(value >> 4) : value,
-            four_ ? static_cast<std::uint8_t>(value & 15) : value};
-        draw(count, [&](std::int64_t k) { return indices[static_cast<std::size_t>(k % 2)]; });
+        const std::size_t size = bits_ == 24 ? 4 : 2;
+        if (left() < size)
+            return false;
+        const std::uint8_t* value = data_.data() + i_ + 1;
+        i_ += size;
+        if (bits_ == 24) {
+            const std::uint32_t colour = bgr(value);
+            draw(count, [&](std::int64_t) { return colour; });
+            return true;
+        }
+        const std::array<std::uint32_t, 2> colours{
+            palette_[bits_ == 4 ? value[0] >> 4 : value[0]], palette_[bits_ == 4 ? value[0] & 15 : value[0]]};
+        draw(count, [&](std::int64_t k) { return colours[static_cast<std::size_t>(k % 2)]; });
+        return true;
     }
 
-    // An absolute run: its indices one by one, padded to a whole word. False where the data
+    // An absolute run: its pixels one by one, padded to a whole word. False where the data
     // ends inside it.
     bool absolute(std::uint8_t count)
     {
-        const std::size_t bytes = four_ ? (count + 1u) / 2 : count;
+        const std::size_t bytes = bits_ == 4 ? (count + 1u) / 2 : count * std::size_t{bits_ / 8u};
         const std::size_t available = std::min(bytes, left());
         const std::uint8_t* src = data_.data() + i_;
-        const std::size_t pixels = four_ ? std::min<std::size_t>(count, 2 * available) : available;
+        const std::size_t pixels = bits_ == 4 ? std::min<std::size_t>(count, 2 * available) : available / (bits_ / 8u);
         draw(static_cast<std::int64_t>(pixels), [&](std::int64_t k) {
-            return four_ ? (src[k / 2] >> (k % 2 ? 0 : 4)) & 15 : src[k];
+            if (bits_ == 24)
+                return bgr(src + 3 * k);
+            return palette_[bits_ == 4 ? (src[k / 2] >> (k % 2 ? 0 : 4)) & 15 : src[k]];
         });
         i_ += std::min(bytes + bytes % 2, left());
         return available == bytes;
@@ -608,13 +582,18 @@ private:
         return true;
     }
 
-    template <typename IndexOf>
-    void draw(std::int64_t count, IndexOf index_of)
+    static std::uint32_t bgr(const std::uint8_t* p)
+    {
+        return opaque | std::uint32_t{p[2]} << 16 | std::uint32_t{p[1]} << 8 | p[0];
+    }
+
+    template <typename ColourOf>
+    void draw(std::int64_t count, ColourOf colour_of)
     {
         std::uint32_t* row = out_ + (height_ - 1 - y_) * width_;
         const std::int64_t shown = std::clamp<std::int64_t>(width_ - x_, 0, count);
         for (std::int64_t k = 0; k < shown; ++k)
-            row[x_ + k] = palette_[index_of(k)];
+            row[x_ + k] = colour_of(k);
         x_ += count;
     }
 
@@ -623,152 +602,102 @@ private:
     const std::uint32_t* palette_;
     std::int64_t width_;
     std::int64_t height_;
-    bool four_;
+    unsigned bits_; // 4, 8 or 24 a pixel
     std::int64_t x_ = 0;
     std::int64_t y_ = 0;
     std::size_t i_ = 0;
 };
 
-bool run_length_encoded(const Layout& layout)
+void decode_huffman(const Layout& layout, std::span<const std::uint8_t> data, std::uint32_t* out)
 {
-    return layout.compression == bi_rle8 || layout.compression == bi_rle4;
+    if (!decode_huffman_rows(data, layout.width, layout.height, {layout.palette[0], layout.palette[1]}, out))
+        fail(invalid);
 }
 
-// A picture of the layout's size whose pixels are not set yet.
-Bitmap unset_bitmap(const Layout& layout)
+std::string cannot_open(const std::string& path, int error)
 {
-    Bitmap bitmap;
-    bitmap.width = static_cast<int>(layout.width);
-    bitmap.height = static_cast<int>(layout.height);
-    bitmap.has_alpha = layout.has_alpha();
-    bitmap.pixels.resize(static_cast<std::size_t>(layout.width * layout.height));
-    return bitmap;
-}
-
-Bitmap decode_rle(const Layout& layout, std::span<const std::uint8_t> data)
-{
-    Bitmap bitmap = unset_bitmap(layout);
-    std::fill(bitmap.pixels.begin(), bitmap.pixels.end(), layout.palette[0]);
-    RleDecoder(layout, data, bitmap.pixels.data()).decode();
-    return bitmap;
-}
-
-Bitmap decode_rows(const Layout& layout, PixelData& data)
-{
-    Bitmap bitmap = unset_bitmap(layout);
-    decode_uncompressed(layout, data, bitmap.pixels.data());
-    return bitmap;
-}
-
-std::string cannot_open(const std::string& path)
-{
-    std::string reason = std::strerror(errno);
+    std::string reason = std::strerror(error);
     while (!reason.empty() && std::strchr(" \t\r\n.", reason.back()))
         reason.pop_back();
-    std::error_code error;
-    const std::filesystem::path absolute = std::filesystem::absolute(path, error);
-    const std::string shown = error ? path : absolute.lexically_normal().string();
+    std::error_code failed;
+    const std::filesystem::path absolute = std::filesystem::absolute(path, failed);
+    const std::string shown = failed ? path : absolute.lexically_normal().string();
     return "Datei " + shown + " kann nicht geöffnet werden. " + reason;
 }
 
-// A file opened for reading only; every failure to read it is a failure to open it.
+// A regular file opened for reading only; every failure to read it is a failure to open it.
+// Anything else with the name, a FIFO, a device or a socket, could block or never end, and
+// is turned away at once: opening does not wait for a FIFO's writer.
 class File {
 public:
-    using Bytes = std::vector<std::uint8_t, UninitialisedAllocator<std::uint8_t>>;
+    using Bytes = std::vector<std::uint8_t>;
 
     explicit File(const std::string& path)
-        : path_(path), fd_(::open(path.c_str(), O_RDONLY | O_CLOEXEC))
+        : path_(path), fd_(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK))
     {
         if (fd_ < 0)
-            throw Failure(cannot_open(path_));
+            throw Failure(cannot_open(path_, errno));
         struct stat status {};
-        if (::fstat(fd_, &status) != 0) {
-            const Failure failure(cannot_open(path_));
+        const int error = ::fstat(fd_, &status) != 0 ? errno
+            : S_ISDIR(status.st_mode)                ? EISDIR
+            : !S_ISREG(status.st_mode)               ? ENXIO
+                                                     : 0;
+        if (error) {
             ::close(fd_);
-            throw failure;
+            throw Failure(cannot_open(path_, error));
         }
-        if (S_ISREG(status.st_mode))
-            size_ = static_cast<std::uint64_t>(status.st_size);
+        size_ = static_cast<std::uint64_t>(status.st_size);
     }
     ~File() { ::close(fd_); }
     File(const File&) = delete;
     File& operator=(const File&) = delete;
 
-    // Reads up to count bytes from offset, fewer where the file ends, never more than it has.
+    // Reads up to count bytes from offset, fewer where the file ends, never more than it had
+    // when it was opened.
     Bytes read(std::uint64_t offset, std::uint64_t count) const
     {
-        Bytes bytes(available(offset, count));
-        bytes.resize(read_into(bytes.data(), bytes.size(), offset));
-        return bytes;
-    }
-
-    // How many of count bytes from offset the file holds, as far as its size at opening tells;
-    // reading stops all the same where the file ends.
-    std::uint64_t available(std::uint64_t offset, std::uint64_t count) const
-    {
-        if (!size_)
-            return count;
-        return offset < *size_ ? std::min(count, *size_ - offset) : 0;
-    }
-
-    // Reads count bytes from offset into place and says how many it got: fewer where the
-    // file ends.
-    std::size_t read_into(std::uint8_t* place, std::size_t count, std::uint64_t offset) const
-    {
+        Bytes bytes(offset < size_ ? std::min(count, size_ - offset) : 0);
         std::size_t done = 0;
-        while (done < count) {
-            const ssize_t got = ::pread(fd_, place + done, count - done, static_cast<off_t>(offset + done));
+        while (done < bytes.size()) {
+            const ssize_t got
+                = ::pread(fd_, bytes.data() + done, bytes.size() - done, static_cast<off_t>(offset + done));
             if (got < 0 && errno == EINTR)
                 continue;
             if (got < 0)
-                throw Failure(cannot_open(path_));
+                throw Failure(cannot_open(path_, errno));
             if (got == 0)
                 break;
             done += static_cast<std::size_t>(got);
         }
-        return done;
+        bytes.resize(done);
+        return bytes;
     }
 
 private:
     std::string path_;
     int fd_;
-    std::optional<std::uint64_t> size_; // known for regular files only
+    std::uint64_t size_ = 0;
 };
 
-// Reads the pixel data in blocks of whole rows into one small buffer, so that each block is
-// converted while it is still in the cache instead of after the whole data has passed
-// through memory once more.
-class PixelDataFromFile final : public PixelData {
-public:
-    PixelDataFromFile(const File& file, const Layout& layout)
-        : file_(file), offset_(layout.data_offset),
-          left_(file.available(layout.data_offset, layout.data_size)),
-          block_(std::min(left_, block_rows(layout) * row_stride(layout)))
-    {
-    }
-
-    std::span<const std::uint8_t> next() override
-    {
-        const auto count = static_cast<std::size_t>(std::min<std::uint64_t>(block_.size(), left_));
-        const std::size_t got = file_.read_into(block_.data(), count, offset_);
-        offset_ += got;
-        left_ -= got;
-        return {block_.data(), got};
-    }
-
-private:
-    // As many rows as fit well in the first-level cache, and at least one.
-    static std::uint64_t block_rows(const Layout& layout)
-    {
-        constexpr std::uint64_t block_size = 32 * 1024;
-        return std::max<std::uint64_t>(1, block_size / row_stride(layout));
-    }
-
-    const File& file_;
-    std::uint64_t offset_;
-    std::uint64_t left_;
-    File::Bytes block_;
-};
+// Decodes the pixel data, which begins at the layout's offset, from the bytes given there.
+Bitmap decode_pixels(const Layout& layout, std::span<const std::uint8_t> data)
+{
+    Bitmap bitmap;
+    bitmap.width = static_cast<int>(layout.width);
+    bitmap.height = static_cast<int>(layout.height);
+    bitmap.has_alpha = layout.has_alpha();
+    // What a stream leaves unset keeps palette entry 0, or black in pictures without a palette.
+    bitmap.pixels.resize(static_cast<std::size_t>(layout.width * layout.height),
+                         layout.bit_count <= 8 ? layout.palette[0] : opaque);
+    data = data.first(std::min<std::uint64_t>(data.size(), layout.data_size));
+    if (layout.run_length_encoded())
+        RleDecoder(layout, data, bitmap.pixels.data()).decode();
+    else if (layout.compression == os2_huffman)
+        decode_huffman(layout, data, bitmap.pixels.data());
+    else
+        decode_uncompressed(layout, data, bitmap.pixels.data());
+    return bitmap;
+}
 
 } // namespace
 
@@ -777,12 +706,7 @@ Bitmap decode_bitmap(std::span<const std::uint8_t> file)
     if (file.empty())
         return {};
     const Layout layout = read_layout(file);
-    std::span<const std::uint8_t> data = file.subspan(std::min<std::uint64_t>(file.size(), layout.data_offset));
-    data = data.first(std::min<std::uint64_t>(data.size(), layout.data_size));
-    if (run_length_encoded(layout))
-        return decode_rle(layout, data);
-    PixelDataInMemory rows(data);
-    return decode_rows(layout, rows);
+    return decode_pixels(layout, file.subspan(std::min<std::uint64_t>(file.size(), layout.data_offset)));
 }
 
 Bitmap read_bitmap_file(const std::string& path)
@@ -794,10 +718,7 @@ Bitmap read_bitmap_file(const std::string& path)
     if (head.empty())
         return {};
     const Layout layout = read_layout(head);
-    if (run_length_encoded(layout))
-        return decode_rle(layout, file.read(layout.data_offset, layout.data_size));
-    PixelDataFromFile rows(file, layout);
-    return decode_rows(layout, rows);
+    return decode_pixels(layout, file.read(layout.data_offset, layout.data_size));
 }
 
 } // namespace platform

@@ -1,58 +1,16 @@
 #pragma once
 
 #include <cstdint>
-#include <limits>
-#include <new>
 #include <span>
-#include <memory>
 #include <string>
-#include <utility>
 #include <vector>
 
 namespace platform {
 
-// Leaves the elements of a growing vector unset instead of zeroing them, for buffers that
-// are written whole right after: clearing them first would cost one more pass over them.
-// The buffer starts on a cache line, so that wide stores into rows of whole lines never
-// straddle two of them (a picture's conversion runs about a quarter faster).
-template <class T>
-struct UninitialisedAllocator : std::allocator<T> {
-    template <class U>
-    struct rebind {
-        using other = UninitialisedAllocator<U>;
-    };
-
-    static constexpr std::align_val_t cache_line{64};
-
-    UninitialisedAllocator() = default;
-    template <class U>
-    UninitialisedAllocator(const UninitialisedAllocator<U>&) noexcept
-    {
-    }
-
-    T* allocate(std::size_t n)
-    {
-        if (n > std::numeric_limits<std::size_t>::max() / sizeof(T))
-            throw std::bad_array_new_length();
-        return static_cast<T*>(::operator new(n * sizeof(T), cache_line));
-    }
-
-    void deallocate(T* p, std::size_t) noexcept { ::operator delete(p, cache_line); }
-
-    template <class U, class... Args>
-    void construct(U* place, Args&&... args)
-    {
-        if constexpr (sizeof...(Args) == 0)
-            ::new (static_cast<void*>(place)) U;
-        else
-            ::new (static_cast<void*>(place)) U(std::forward<Args>(args)...);
-    }
-};
-
 // A decoded picture: rows from top to bottom, each pixel 0xAARRGGBB in one uint32_t,
 // which is the memory layout that QImage::Format_RGB32 / Format_ARGB32 paints directly.
 struct Bitmap {
-    using Pixels = std::vector<std::uint32_t, UninitialisedAllocator<std::uint32_t>>;
+    using Pixels = std::vector<std::uint32_t>;
 
     int width = 0;
     int height = 0;
@@ -62,7 +20,8 @@ struct Bitmap {
     bool empty() const { return pixels.empty(); }
 };
 
-// Decodes the bytes of a Windows bitmap file. No bytes give an empty picture.
+// Decodes the bytes of a Windows or OS/2 bitmap file: 1 to 64 bits a pixel, uncompressed,
+// with bit fields, RLE4, RLE8, RLE24 or Huffman 1D. No bytes give an empty picture.
 // Throws Failure with "Bitmap ist ungültig" or "Stream-Lesefehler". Pixel data shorter
 // than the header announces still loads: the missing bytes read as zero (palette entry 0,
 // or black). Indices past the end of a short palette are drawn opaque black.
@@ -70,7 +29,10 @@ Bitmap decode_bitmap(std::span<const std::uint8_t> file);
 
 // Reads a bitmap file; a relative path is taken from the working directory. Only the
 // headers and the pixel data the picture needs are read, however large the file.
-// Throws Failure: "Datei <absolute path> kann nicht geöffnet werden. <reason>" or a decoding failure.
+// Only regular files are read. Throws Failure: "Datei <absolute path> kann nicht geöffnet
+// werden. <reason>", where anything but a regular file gives the reason "Is a directory"
+// (EISDIR) for a directory and "No such device or address" (ENXIO) otherwise; or a decoding
+// failure. A file that changes while it is read gives a picture of its headers' size or a failure.
 Bitmap read_bitmap_file(const std::string& path);
 
 } // namespace platform
