@@ -56,11 +56,14 @@ void decode_ours(benchmark::State& state, const QByteArray& file)
 }
 
 // The file comes from the page cache after the first turn, as when the program shows it.
+// Each picture stays until the next one replaces it, as in the picture view: freed at once,
+// the reader's buffers would go back to the system every turn and cost fresh pages the next.
 void read_ours(benchmark::State& state, const std::string& path)
 {
+    platform::Bitmap shown;
     for (auto _ : state) {
-        platform::Bitmap bitmap = platform::read_bitmap_file(path);
-        benchmark::DoNotOptimize(bitmap.pixels.data());
+        shown = platform::read_bitmap_file(path);
+        benchmark::DoNotOptimize(shown.pixels.data());
     }
 }
 
