@@ -12,6 +12,8 @@
 #include <cerrno>
 #include <cstring>
 
+#include <sys/stat.h>
+
 using Unit_mirabund::TForm1;
 
 class TstForm1 : public QObject {
@@ -22,7 +24,8 @@ private slots:
     void places_controls_as_designed_data();
     void places_controls_as_designed();
     void shows_start_picture_centred();
-    void opens_without_picture_directory();
+    void opens_after_error_box_when_start_picture_unreadable_data();
+    void opens_after_error_box_when_start_picture_unreadable();
 };
 
 void TstForm1::has_initial_state()
@@ -119,15 +122,30 @@ void TstForm1::shows_start_picture_centred()
     QCOMPARE(view->grab().toImage().pixel(10, 10), view->picture().pixel(10, 10));
 }
 
-void TstForm1::opens_without_picture_directory()
+void TstForm1::opens_after_error_box_when_start_picture_unreadable_data()
 {
+    QTest::addColumn<bool>("fifo");
+    QTest::addColumn<int>("error");
+    QTest::newRow("no picture directory") << false << ENOENT;
+    // A named pipe waits for a writer when opened for reading: the window must open regardless.
+    QTest::newRow("named pipe as start picture") << true << ENXIO;
+}
+
+void TstForm1::opens_after_error_box_when_start_picture_unreadable()
+{
+    QFETCH(bool, fifo);
+    QFETCH(int, error);
     WorkingDirectory here(false);
+    if (fifo) {
+        QVERIFY(QDir().mkdir("bilder"));
+        QCOMPARE(::mkfifo("bilder/bild_start_mirabund.bmp", 0600), 0);
+    }
     ErrorBoxSpy box;
     TForm1 form;
     form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&form));
 
-    const QString reason = QString::fromLocal8Bit(std::strerror(ENOENT));
+    const QString reason = QString::fromLocal8Bit(std::strerror(error));
     QCOMPARE(box.texts, QStringList{"Datei " + QDir::currentPath() + "/bilder/bild_start_mirabund.bmp"
                                     " kann nicht geöffnet werden. " + reason + "."});
     QCOMPARE(form.windowTitle(), "Mirabund");
