@@ -184,8 +184,9 @@ int main(int argc, char** argv)
     benchmark::RegisterBenchmark("swap/decoded", swap_decoded);
     return bench::run_and_print(argc, argv,
                                 {
-                                    {"ours/QLabel+QPixmap", "swap/ours", "swap/qlabel_qpixmap", 0.25},
-                                    {"ours/QImage::load", "swap/ours", "swap/qimage_load", 0.25},
+                                    {"key to next picture", "swap/ours", "", 1e-3},
+                                    {"ours/QLabel+QPixmap", "swap/ours", "swap/qlabel_qpixmap", 0},
+                                    {"ours/QImage::load", "swap/ours", "swap/qimage_load", 0},
                                     {"ours/decoded (floor)", "swap/ours", "swap/decoded", 0},
                                     {"our view alone/QLabel+QPixmap", "swap/ours_view", "swap/qlabel_qpixmap", 0},
                                     {"our view alone/decoded (floor)", "swap/ours_view", "swap/decoded", 0},

@@ -71,18 +71,24 @@ std::string shown(double value, const std::string& counter)
 // Prints one ratio; false when it misses its goal.
 bool print_ratio(MedianKeeper& keeper, const Ratio& ratio)
 {
+    const bool absolute = ratio.denominator.empty();
     const Run* top = keeper.median(ratio.numerator, ratio.counter);
-    const Run* bottom = keeper.median(ratio.denominator, ratio.counter);
-    if (!top || !bottom)
+    const Run* bottom = absolute ? nullptr : keeper.median(ratio.denominator, ratio.counter);
+    if (!top || (!absolute && !bottom))
         return true;
     const double a = MedianKeeper::value(*top, ratio.counter);
-    const double b = MedianKeeper::value(*bottom, ratio.counter);
-    const double quotient = a / b;
-    std::printf("  %-34s %7.3f   (%s / %s)", ratio.label.c_str(), quotient, shown(a, ratio.counter).c_str(),
-                shown(b, ratio.counter).c_str());
+    const double quotient = absolute ? a : a / MedianKeeper::value(*bottom, ratio.counter);
+    if (absolute)
+        std::printf("  %-34s %s", ratio.label.c_str(), shown(a, ratio.counter).c_str());
+    else
+        std::printf("  %-34s %7.3f   (%s / %s)", ratio.label.c_str(), quotient, shown(a, ratio.counter).c_str(),
+                    shown(MedianKeeper::value(*bottom, ratio.counter), ratio.counter).c_str());
     const bool met = ratio.goal == 0 || quotient <= ratio.goal;
-    if (ratio.goal > 0)
-        std::printf("   goal <= %.2f: %s", ratio.goal, met ? "met" : "MISSED");
+    if (ratio.goal > 0) {
+        char goal[64];
+        std::snprintf(goal, sizeof goal, "%.2f", ratio.goal);
+        std::printf("   goal <= %s: %s", absolute ? shown(ratio.goal, ratio.counter).c_str() : goal, met ? "met" : "MISSED");
+    }
     std::printf("\n");
     return met;
 }

@@ -5,7 +5,8 @@
 
 namespace bench {
 
-// A quotient of two benchmarks' medians, with the largest value that meets its goal.
+// A quotient of two benchmarks' medians, with the largest value that meets its goal. Without a
+// denominator, the numerator's median itself, with its goal in seconds.
 struct Ratio {
     std::string label;
     std::string numerator;   // benchmark names as registered
