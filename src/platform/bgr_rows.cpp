@@ -9,8 +9,6 @@
 namespace platform {
 namespace {
 
-constexpr std::uint32_t opaque = 0xFF000000u;
-
 #if defined(__x86_64__)
 // Sixteen pixels from three 16-byte loads: each twelve bytes are shuffled out to four
 // pixels. No byte past the sixteen pixels is read.
@@ -66,7 +64,7 @@ void bgr_row_avx2(const std::uint8_t* src, std::uint32_t* dst, std::int64_t widt
 void bgr_row(const std::uint8_t* src, std::uint32_t* dst, std::int64_t width)
 {
     for (std::int64_t x = 0; x < width; ++x, src += 3)
-        dst[x] = opaque | std::uint32_t{src[2]} << 16 | std::uint32_t{src[1]} << 8 | src[0];
+        dst[x] = bgr_pixel(src);
 }
 
 std::span<const BgrConverter> bgr_converters()

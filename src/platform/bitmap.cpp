@@ -32,8 +32,6 @@ constexpr std::size_t max_colours = 256;
 // largest colour table all lie within this many bytes from the start.
 constexpr std::size_t max_head_size = file_header_size + 124 + max_colours * 4;
 
-constexpr std::uint32_t opaque = 0xFF000000u;
-
 const char* const invalid = "Bitmap ist ungültig";
 const char* const cut_short = "Stream-Lesefehler";
 
@@ -290,7 +288,7 @@ void read_palette(Cursor& in, const InfoHeader& info, std::uint32_t pixels_at, L
     const std::uint8_t* p = in.take(count * entry);
     layout.palette.fill(opaque);
     for (std::size_t i = 0; i < count; ++i, p += entry)
-        layout.palette[i] = opaque | std::uint32_t{p[2]} << 16 | std::uint32_t{p[1]} << 8 | p[0];
+        layout.palette[i] = bgr_pixel(p);
 }
 
 std::uint64_t row_stride(const Layout& layout)
@@ -544,7 +542,7 @@ private:
         const std::uint8_t* value = data_.data() + i_ + 1;
         i_ += size;
         if (bits_ == 24) {
-            const std::uint32_t colour = bgr(value);
+            const std::uint32_t colour = bgr_pixel(value);
             draw(count, [&](std::int64_t) { return colour; });
             return true;
         }
@@ -564,7 +562,7 @@ private:
         const std::size_t pixels = bits_ == 4 ? std::min<std::size_t>(count, 2 * available) : available / (bits_ / 8u);
         draw(static_cast<std::int64_t>(pixels), [&](std::int64_t k) {
             if (bits_ == 24)
-                return bgr(src + 3 * k);
+                return bgr_pixel(src + 3 * k);
             return palette_[bits_ == 4 ? (src[k / 2] >> (k % 2 ? 0 : 4)) & 15 : src[k]];
         });
         i_ += std::min(bytes + bytes % 2, left());
@@ -580,11 +578,6 @@ private:
         y_ += data_[i_ + 1];
         i_ += 2;
         return true;
-    }
-
-    static std::uint32_t bgr(const std::uint8_t* p)
-    {
-        return opaque | std::uint32_t{p[2]} << 16 | std::uint32_t{p[1]} << 8 | p[0];
     }
 
     template <typename ColourOf>
