@@ -88,7 +88,6 @@ void TstForm1::places_controls_as_designed_data()
     QTest::newRow("Label3") << "Label3" << QRect(88, 448, -1, -1) << 11 << false;
 }
 
-// Judged once the controls of a run are shown too, since the text fields take their fonts then.
 void TstForm1::places_controls_as_designed()
 {
     QFETCH(QString, name);
@@ -100,7 +99,6 @@ void TstForm1::places_controls_as_designed()
     TForm1 form;
     form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&form));
-    QTest::mouseClick(form.findChild<QPushButton*>("BtStart"), Qt::LeftButton);
     const QWidget* control = form.findChild<QWidget*>(name);
     QVERIFY(control);
     QCOMPARE(control->parentWidget(), form.client());

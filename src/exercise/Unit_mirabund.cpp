@@ -71,10 +71,10 @@ TForm1::TForm1()
     QPalette yellow = Edit1->palette();
     yellow.setColor(QPalette::Base, QColor(255, 255, 0));
     Edit1->setPalette(yellow);
-    Edit1->set_font(design_font(arial, 27, true));
+    Edit1->setFont(design_font(arial, 27, true));
     BtStart->setFont(design_font(sans_serif, 13, true));
     BtStop->setFont(design_font(sans_serif, 13, true));
-    Edit2->set_font(design_font(sans_serif, 13));
+    Edit2->setFont(design_font(sans_serif, 13));
     Edit2->setReadOnly(true);
     Label2->setFont(design_font(sans_serif, 19));
     Label3->setText(copyright);

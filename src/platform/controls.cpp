@@ -9,7 +9,6 @@
 
 #include <algorithm>
 #include <limits>
-#include <utility>
 
 namespace platform {
 
@@ -32,21 +31,6 @@ void TextField::set_text(const QString& text)
         setCursorPosition(0);
     }
     emit changed();
-}
-
-void TextField::set_font(const QFont& font)
-{
-    if (isHidden())
-        font_when_shown = font;
-    else
-        setFont(font);
-}
-
-void TextField::setVisible(bool visible)
-{
-    if (visible && font_when_shown)
-        setFont(*std::exchange(font_when_shown, std::nullopt));
-    Control::setVisible(visible);
 }
 
 void TextField::focusInEvent(QFocusEvent* event)

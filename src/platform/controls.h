@@ -6,8 +6,6 @@
 #include <QPushButton>
 #include <QScrollArea>
 
-#include <optional>
-
 class QButtonGroup;
 
 namespace platform {
@@ -40,22 +38,12 @@ public:
     // insertion point at the start, nothing selected, and runs the change event at once.
     void set_text(const QString& text);
 
-    // A hidden field takes its font when it is first shown. QLineEdit lays out its text anew at
-    // every font change, even hidden, and loading the fonts of the two fields that a run shows
-    // made the window open slower than a bare Qt window (1.09 of its instructions, limit 1.05).
-    void set_font(const QFont& font);
-
-    void setVisible(bool visible) override;
-
 signals:
     void changed();
 
 protected:
     // Focus from the keyboard or the program selects the whole text; a click does not.
     void focusInEvent(QFocusEvent* event) override;
-
-private:
-    std::optional<QFont> font_when_shown;
 };
 
 // A push button that Enter presses too while it has the focus.
