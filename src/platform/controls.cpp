@@ -13,7 +13,7 @@
 namespace platform {
 
 TextField::TextField(QWidget* parent)
-    : Control<QLineEdit>(parent)
+    : DropsFocusWhenHidden<QLineEdit>(parent)
 {
     // QLineEdit cuts its text at 32767 characters unless told otherwise; its positions are
     // of type int, so this is as long as a text in it can be.
@@ -47,7 +47,7 @@ void TextField::focusInEvent(QFocusEvent* event)
 }
 
 Button::Button(const QString& caption, QWidget* parent)
-    : Control<QPushButton>(caption, parent)
+    : DropsFocusWhenHidden<QPushButton>(caption, parent)
 {
     setAutoDefault(false);
 }
@@ -86,7 +86,7 @@ private:
 } // namespace
 
 ClickLabel::ClickLabel(QWidget* parent)
-    : Control<QLabel>(parent)
+    : DropsFocusWhenHidden<QLabel>(parent)
 {
 }
 
@@ -107,7 +107,7 @@ void ClickLabel::mouseReleaseEvent(QMouseEvent* event)
 }
 
 RadioGroup::RadioGroup(const QString& caption, const QStringList& items, QWidget* parent)
-    : Control<QGroupBox>(caption, parent)
+    : DropsFocusWhenHidden<QGroupBox>(caption, parent)
     , group(new QButtonGroup(this))
 {
     for (const QString& item : items)

@@ -14,7 +14,7 @@ namespace platform {
 // focused control instead of handing the focus on; the window's next activation or the
 // next Tab gives it to the first control in tab order.
 template <class Base>
-class Control : public Base {
+class DropsFocusWhenHidden : public Base {
 public:
     using Base::Base;
 
@@ -29,7 +29,7 @@ public:
 
 // A single-line text field, without a length limit, with one change event for every change
 // of its text, typed or written by the program.
-class TextField : public Control<QLineEdit> {
+class TextField : public DropsFocusWhenHidden<QLineEdit> {
     Q_OBJECT
 public:
     explicit TextField(QWidget* parent);
@@ -47,7 +47,7 @@ protected:
 };
 
 // A push button that Enter presses too while it has the focus.
-class Button : public Control<QPushButton> {
+class Button : public DropsFocusWhenHidden<QPushButton> {
     Q_OBJECT
 public:
     Button(const QString& caption, QWidget* parent);
@@ -56,10 +56,10 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 };
 
-using Label = Control<QLabel>;
+using Label = DropsFocusWhenHidden<QLabel>;
 
 // A text label that reports clicks, with a tooltip after a short rest of the pointer.
-class ClickLabel : public Control<QLabel> {
+class ClickLabel : public DropsFocusWhenHidden<QLabel> {
     Q_OBJECT
 public:
     explicit ClickLabel(QWidget* parent);
@@ -74,7 +74,7 @@ protected:
 };
 
 // A framed group of radio buttons in one column, one of them always selected.
-class RadioGroup : public Control<QGroupBox> {
+class RadioGroup : public DropsFocusWhenHidden<QGroupBox> {
     Q_OBJECT
 public:
     RadioGroup(const QString& caption, const QStringList& items, QWidget* parent);
