@@ -240,7 +240,7 @@ void TstExercise::ten_is_typed_as_two_digits()
     QFETCH(QString, text);
     QFETCH(QString, count);
     Exercise e;
-    e.form.set_zufall([](int n) { return n - 1; });
+    e.form.set_random_source([](int n) { return n - 1; });
     e.choose_bound(10);
     e.start();
     QCOMPARE(aktuelle_zahl, 10);

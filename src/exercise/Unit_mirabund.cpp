@@ -59,7 +59,7 @@ TForm1::TForm1()
     , RGAuswahl(placed(new platform::RadioGroup(QStringLiteral("Auswahl"),
                                                 {"3", "4", "5", "6", "7", "8", "9", "10"}, client()),
                        layout::RGAuswahl, "RGAuswahl"))
-    , zufall(below_from_generator)
+    , random_source(below_from_generator)
 {
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("Form1"));
@@ -81,7 +81,7 @@ TForm1::TForm1()
     Label3->adjustSize();
     Label3->set_tooltip(QStringLiteral("Lizenzbedingungen"), 500, 2500);
 
-    describe_controls();
+    describe_for_assistive_tools();
 
     setTabOrder(Edit1, BtStart);
     setTabOrder(BtStart, BtStop);
@@ -89,15 +89,15 @@ TForm1::TForm1()
     setTabOrder(Edit2, RGAuswahl);
     BtStart->setFocus();
 
-    platform::on(BtStart, &QPushButton::clicked, this, &TForm1::BtStartClick);
-    platform::on(Edit1, &platform::TextField::changed, this, &TForm1::Edit1Change);
-    platform::on(BtStop, &QPushButton::clicked, this, &TForm1::BtStopClick);
-    platform::on(Label3, &platform::ClickLabel::clicked, this, &TForm1::Label3Click);
+    platform::connect_guarded(BtStart, &QPushButton::clicked, this, &TForm1::BtStartClick);
+    platform::connect_guarded(Edit1, &platform::TextField::changed, this, &TForm1::Edit1Change);
+    platform::connect_guarded(BtStop, &QPushButton::clicked, this, &TForm1::BtStopClick);
+    platform::connect_guarded(Label3, &platform::ClickLabel::clicked, this, &TForm1::Label3Click);
 
     platform::guarded([this] { FormCreate(); });
 }
 
-void TForm1::describe_controls()
+void TForm1::describe_for_assistive_tools()
 {
     platform::describe(Image1, QStringLiteral("Bild mit Dingen zum Zählen"),
                        QStringLiteral("Wie viele blaue Dinge sind auf dem Bild?"));
@@ -127,10 +127,10 @@ void TForm1::FormCreate()
 
 int TForm1::get_bild_nr() const
 {
-    return exercise::draw_quantity(RGAuswahl->item_index() + exercise::smallest_bound, zufall);
+    return exercise::draw_quantity(RGAuswahl->item_index() + exercise::smallest_bound, random_source);
 }
 
-void TForm1::ask_next_quantity()
+void TForm1::draw_quantity_and_load_picture()
 {
     aktuelle_zahl = get_bild_nr();
     Image1->load(bild_tabelle[aktuelle_zahl]);
@@ -145,7 +145,7 @@ void TForm1::BtStartClick()
     BtStop->show();
     Edit1->show();
     Edit1->setFocus();
-    ask_next_quantity();
+    draw_quantity_and_load_picture();
     Edit1->set_text(QStringLiteral("?"));
     Edit2->set_text(QString::number(anzahl_richtige));
     BtStart->hide();
@@ -189,7 +189,7 @@ void TForm1::Edit1Change()
         BtStart->setFocus();
         break;
     case exercise::Progress::next_question:
-        ask_next_quantity();
+        draw_quantity_and_load_picture();
         Edit1->set_text(QStringLiteral("?"));
         break;
     }
@@ -211,11 +211,11 @@ void TForm1::BtStopClick()
 
 void TForm1::Label3Click()
 {
-    if (!lizenz_fenster)
+    if (!licence_window)
         return;
-    lizenz_fenster->show();
-    lizenz_fenster->raise();
-    lizenz_fenster->activateWindow();
+    licence_window->show();
+    licence_window->raise();
+    licence_window->activateWindow();
 }
 
 } // namespace Unit_mirabund
