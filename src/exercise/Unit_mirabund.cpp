@@ -62,6 +62,9 @@ TForm1::TForm1()
     , random_source(below_from_generator)
 {
     setObjectName(QStringLiteral("Form1"));
+    // The designed title stands until FormCreate gives the real one, so the title the window
+    // opens with comes from the creation handler alone: a step lost there shows as "Form1"
+    // instead of passing unnoticed.
     setWindowTitle(QStringLiteral("Form1"));
     setFont(design_font(sans_serif, 11));
     for (QWidget* hidden : {static_cast<QWidget*>(Edit1), static_cast<QWidget*>(BtStop), static_cast<QWidget*>(Edit2),
@@ -136,8 +139,12 @@ void TForm1::draw_quantity_and_load_picture()
     Image1->load(bild_tabelle[aktuelle_zahl]);
 }
 
+// The steps run in the designed order; a picture that fails to load skips the rest.
 void TForm1::BtStartClick()
 {
+    // The clock alone repeats a seed where it is coarse or read at the same moment after
+    // start-up, as by a script; the random device keeps such runs apart, and the clock still
+    // varies the seed where the random device gives a fixed sequence.
     generator.seed(std::random_device{}() ^ std::chrono::steady_clock::now().time_since_epoch().count());
     Label1->show();
     Label2->show();
@@ -152,6 +159,7 @@ void TForm1::BtStartClick()
     RGAuswahl->hide();
 }
 
+// The steps run in the designed order; a picture that fails to load skips the rest.
 void TForm1::Edit1Change()
 {
     switch (exercise::judge_answer(Edit1->text().toStdString(), aktuelle_zahl)) {
@@ -195,6 +203,7 @@ void TForm1::Edit1Change()
     }
 }
 
+// The steps run in the designed order; a picture that fails to load skips the rest.
 void TForm1::BtStopClick()
 {
     Image1->load(exercise::start_picture);
