@@ -58,16 +58,6 @@ public:
     void answer_right() { type(QString::number(aktuelle_zahl)); }
     void answer_wrong() { type(QString::number((aktuelle_zahl + 1) % 10)); }
 
-    QStringList visible() const
-    {
-        QStringList names;
-        for (QWidget* c : form.client()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
-            if (c->isVisible())
-                names.append(c->objectName());
-        names.sort();
-        return names;
-    }
-
     // The picture on screen is the file's.
     bool shows(const std::string& path) const
     {
@@ -119,7 +109,7 @@ void TstExercise::start_asks_a_quantity()
     Exercise e;
     QVERIFY(e.start_button()->hasFocus());
     QTest::keyClick(e.start_button(), Qt::Key_Return);
-    QCOMPARE(e.visible(), question_state);
+    QCOMPARE(visible(e.form), question_state);
     QVERIFY(e.answer()->hasFocus());
     QCOMPARE(e.answer()->text(), "?");
     QCOMPARE(e.answer()->cursorPosition(), 0);
@@ -265,27 +255,27 @@ void TstExercise::pauses_after_every_ten_and_ends_after_fifty()
     for (int pause_at : {10, 20, 30, 40}) {
         while (anzahl_richtige < pause_at)
             e.answer_right();
-        QCOMPARE(e.visible(), pause_state);
+        QCOMPARE(visible(e.form), pause_state);
         QVERIFY(e.shows(exercise::reward_picture(pause_at)));
         QCOMPARE(e.start_button()->text(), "Weiter");
         QVERIFY(e.start_button()->hasFocus());
         QCOMPARE(e.count(), QString::number(pause_at));
         e.type(" ");
-        QCOMPARE(e.visible(), question_state);
+        QCOMPARE(visible(e.form), question_state);
         QCOMPARE(e.count(), QString::number(pause_at));
         e.answer_right();
         QCOMPARE(e.count(), QString::number(pause_at + 1));
     }
     while (e.count() != "0")
         e.answer_right();
-    QCOMPARE(e.visible(), finished_state);
+    QCOMPARE(visible(e.form), finished_state);
     QVERIFY(e.shows(exercise::reward_picture(50)));
     QCOMPARE(anzahl_richtige, 0);
     QCOMPARE(e.start_button()->text(), "Start");
     QVERIFY(e.start_button()->hasFocus());
 
     QTest::keyClick(e.start_button(), Qt::Key_Return);
-    QCOMPARE(e.visible(), question_state);
+    QCOMPARE(visible(e.form), question_state);
     QCOMPARE(e.count(), "0");
     QCOMPARE(e.form.get_bild_nr() <= 5, true);
     QCOMPARE(e.box.texts, QStringList());
@@ -310,7 +300,7 @@ void TstExercise::stop_returns_to_start_screen()
         e.answer_right();
     }
     e.stop();
-    QCOMPARE(e.visible(), start_screen_state);
+    QCOMPARE(visible(e.form), start_screen_state);
     QVERIFY(e.shows(exercise::start_picture));
     QCOMPARE(e.start_button()->text(), "Start");
     QCOMPARE(anzahl_richtige, 0);
@@ -376,7 +366,7 @@ void TstExercise::missing_quantity_picture_keeps_run_going()
     QVERIFY(e.box.texts[0].contains("kann nicht geöffnet werden"));
     QCOMPARE(e.count(), "1");
     QCOMPARE(e.answer()->text(), QString::number(asked) + "?");
-    QCOMPARE(e.visible(), question_state);
+    QCOMPARE(visible(e.form), question_state);
 }
 
 void TstExercise::missing_reward_picture_keeps_asking()
@@ -387,7 +377,7 @@ void TstExercise::missing_reward_picture_keeps_asking()
     while (anzahl_richtige < 10)
         e.answer_right();
     QCOMPARE(e.box.texts.size(), 1);
-    QCOMPARE(e.visible(), question_state);
+    QCOMPARE(visible(e.form), question_state);
     QCOMPARE(e.start_button()->text(), "Start");
     QCOMPARE(e.count(), "10");
     QVERIFY(e.answer()->text().endsWith("?"));

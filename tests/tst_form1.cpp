@@ -38,12 +38,7 @@ void TstForm1::has_initial_state()
 
     QCOMPARE(box.texts, QStringList());
     QCOMPARE(form.windowTitle(), "Mirabund");
-    QStringList visible;
-    for (QWidget* control : form.client()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
-        if (control->isVisible())
-            visible.append(control->objectName());
-    visible.sort();
-    QCOMPARE(visible, (QStringList{"BtStart", "Image1", "Label3", "RGAuswahl"}));
+    QCOMPARE(visible(form), (QStringList{"BtStart", "Image1", "Label3", "RGAuswahl"}));
 
     QCOMPARE(form.findChild<QPushButton*>("BtStart")->text(), "Start");
     QVERIFY(form.findChild<QPushButton*>("BtStart")->hasFocus());
