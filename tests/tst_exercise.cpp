@@ -37,7 +37,10 @@ public:
     void start() { QTest::mouseClick(start_button(), Qt::LeftButton); }
     void stop() { QTest::mouseClick(control<QPushButton>("BtStop"), Qt::LeftButton); }
 
-    void type(const QString& keys) { QTest::keyClicks(QApplication::focusWidget(), keys); }
+    void type(const QString& keys, Qt::KeyboardModifiers modifiers = {})
+    {
+        QTest::keyClicks(QApplication::focusWidget(), keys, modifiers);
+    }
     void paste(const QString& text)
     {
         QApplication::clipboard()->setText(text);
@@ -214,19 +217,21 @@ void TstExercise::digit_in_front_of_long_text_counts()
 void TstExercise::ten_is_typed_as_two_digits_data()
 {
     QTest::addColumn<QString>("keys");
+    QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("count");
-    QTest::newRow("one waits") << "1" << "1?" << "0";
-    QTest::newRow("ten is right") << "10" << "?" << "1";
-    QTest::newRow("keypad ten is right") << "kp10" << "?" << "1";
-    QTest::newRow("fifteen is wrong") << "15" << "??" << "0";
-    QTest::newRow("seven is wrong") << "7" << "??" << "0";
-    QTest::newRow("ten after a wrong mark") << "710" << "?" << "1";
+    QTest::newRow("one waits") << "1" << Qt::KeyboardModifiers() << "1?" << "0";
+    QTest::newRow("ten is right") << "10" << Qt::KeyboardModifiers() << "?" << "1";
+    QTest::newRow("keypad ten is right") << "10" << Qt::KeyboardModifiers(Qt::KeypadModifier) << "?" << "1";
+    QTest::newRow("fifteen is wrong") << "15" << Qt::KeyboardModifiers() << "??" << "0";
+    QTest::newRow("seven is wrong") << "7" << Qt::KeyboardModifiers() << "??" << "0";
+    QTest::newRow("ten after a wrong mark") << "710" << Qt::KeyboardModifiers() << "?" << "1";
 }
 
 void TstExercise::ten_is_typed_as_two_digits()
 {
     QFETCH(QString, keys);
+    QFETCH(Qt::KeyboardModifiers, modifiers);
     QFETCH(QString, text);
     QFETCH(QString, count);
     Exercise e;
@@ -234,16 +239,8 @@ void TstExercise::ten_is_typed_as_two_digits()
     e.choose_bound(10);
     e.start();
     QCOMPARE(aktuelle_zahl, 10);
-    if (keys.startsWith("kp")) {
-        for (QChar digit : keys.mid(2))
-            QTest::keyClick(e.answer(), Qt::Key(Qt::Key_0 + digit.digitValue()), Qt::KeypadModifier);
-    } else {
-        e.type(keys);
-    }
-    if (count == "0")
-        QCOMPARE(e.answer()->text(), text);
-    else
-        QCOMPARE(e.answer()->text(), "?");
+    e.type(keys, modifiers);
+    QCOMPARE(e.answer()->text(), text);
     QCOMPARE(e.count(), count);
 }
 
