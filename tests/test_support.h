@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/controls.h"
 #include "platform/error_box.h"
 
 #include <QDir>
@@ -45,3 +46,14 @@ private:
     QTemporaryDir dir;
     QString previous;
 };
+
+// The names of a window's visible controls, sorted.
+inline QStringList visible(const platform::Form& form)
+{
+    QStringList names;
+    for (const QWidget* control : form.client()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        if (control->isVisible())
+            names.append(control->objectName());
+    names.sort();
+    return names;
+}

@@ -81,7 +81,7 @@ void TstAccessibility::copyright_line_opens_the_licence_window_by_its_action()
     ErrorBoxSpy box;
     Unit_mirabund::TForm1 form;
     QWidget licence;
-    form.set_lizenz_fenster(&licence);
+    form.set_licence_window(&licence);
     auto* line = form.findChild<QWidget*>("Label3");
     QCOMPARE(line->focusPolicy(), Qt::NoFocus);
     QAccessibleActionInterface* action = QAccessible::queryAccessibleInterface(line)->actionInterface();

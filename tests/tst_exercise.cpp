@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -19,8 +20,7 @@ namespace {
 // The exercise window, open in a working directory with the pictures, driven by keys and clicks.
 class Exercise {
 public:
-    explicit Exercise(bool with_pictures = true)
-        : here(with_pictures)
+    Exercise()
     {
         form.show();
         QVERIFY(QTest::qWaitForWindowActive(&form));
@@ -37,7 +37,10 @@ public:
     void start() { QTest::mouseClick(start_button(), Qt::LeftButton); }
     void stop() { QTest::mouseClick(control<QPushButton>("BtStop"), Qt::LeftButton); }
 
-    void type(const QString& keys) { QTest::keyClicks(QApplication::focusWidget(), keys); }
+    void type(const QString& keys, Qt::KeyboardModifiers modifiers = {})
+    {
+        QTest::keyClicks(QApplication::focusWidget(), keys, modifiers);
+    }
     void paste(const QString& text)
     {
         QApplication::clipboard()->setText(text);
@@ -58,21 +61,23 @@ public:
     void answer_right() { type(QString::number(aktuelle_zahl)); }
     void answer_wrong() { type(QString::number((aktuelle_zahl + 1) % 10)); }
 
-    QStringList visible() const
+    // Goes on with "Weiter" after each pause.
+    void answer_right_times(int times)
     {
-        QStringList names;
-        for (QWidget* c : form.client()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
-            if (c->isVisible())
-                names.append(c->objectName());
-        names.sort();
-        return names;
+        for (int i = 0; i < times; ++i) {
+            if (!answer()->isVisible())
+                start();
+            answer_right();
+        }
     }
+
+    const QImage& picture() const { return control<platform::PictureView>("Image1")->picture(); }
 
     // The picture on screen is the file's.
     bool shows(const std::string& path) const
     {
         const platform::Bitmap file = platform::read_bitmap_file(path);
-        const QImage& shown = form.findChild<platform::PictureView*>("Image1")->picture();
+        const QImage& shown = picture();
         return shown.size() == QSize(file.width, file.height)
                && std::equal(file.pixels.begin(), file.pixels.end(), reinterpret_cast<const uint32_t*>(shown.constBits()));
     }
@@ -86,8 +91,16 @@ const QStringList start_screen_state{"BtStart", "Image1", "Label3", "RGAuswahl"}
 const QStringList question_state{"BtStop", "Edit1", "Edit2", "Image1", "Label1", "Label2", "Label3"};
 const QStringList pause_state{"BtStart", "BtStop", "Edit2", "Image1", "Label1", "Label2", "Label3"};
 const QStringList finished_state{"BtStart", "BtStop", "Image1", "Label2", "Label3"};
+// A Start whose picture failed to load: the question's controls shown, the start screen's kept.
+const QStringList half_started_state{"BtStart", "BtStop", "Edit1", "Edit2", "Image1",
+                                     "Label1", "Label2", "Label3", "RGAuswahl"};
+
+// The step of a run whose picture fails to load.
+enum class Step { start, right_answer, stop };
 
 } // namespace
+
+Q_DECLARE_METATYPE(Step)
 
 class TstExercise : public QObject {
     Q_OBJECT
@@ -109,8 +122,8 @@ private slots:
     void start_after_stop_selects_placeholder();
     void reactivation_gives_focus_back();
     void bound_limits_quantities();
-    void missing_quantity_picture_keeps_run_going();
-    void missing_reward_picture_keeps_asking();
+    void failed_picture_load_skips_rest_of_step_data();
+    void failed_picture_load_skips_rest_of_step();
     void tab_moves_through_question_controls();
 };
 
@@ -119,7 +132,7 @@ void TstExercise::start_asks_a_quantity()
     Exercise e;
     QVERIFY(e.start_button()->hasFocus());
     QTest::keyClick(e.start_button(), Qt::Key_Return);
-    QCOMPARE(e.visible(), question_state);
+    QCOMPARE(visible(e.form), question_state);
     QVERIFY(e.answer()->hasFocus());
     QCOMPARE(e.answer()->text(), "?");
     QCOMPARE(e.answer()->cursorPosition(), 0);
@@ -224,36 +237,30 @@ void TstExercise::digit_in_front_of_long_text_counts()
 void TstExercise::ten_is_typed_as_two_digits_data()
 {
     QTest::addColumn<QString>("keys");
+    QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("count");
-    QTest::newRow("one waits") << "1" << "1?" << "0";
-    QTest::newRow("ten is right") << "10" << "?" << "1";
-    QTest::newRow("keypad ten is right") << "kp10" << "?" << "1";
-    QTest::newRow("fifteen is wrong") << "15" << "??" << "0";
-    QTest::newRow("seven is wrong") << "7" << "??" << "0";
-    QTest::newRow("ten after a wrong mark") << "710" << "?" << "1";
+    QTest::newRow("one waits") << "1" << Qt::KeyboardModifiers() << "1?" << "0";
+    QTest::newRow("ten is right") << "10" << Qt::KeyboardModifiers() << "?" << "1";
+    QTest::newRow("keypad ten is right") << "10" << Qt::KeyboardModifiers(Qt::KeypadModifier) << "?" << "1";
+    QTest::newRow("fifteen is wrong") << "15" << Qt::KeyboardModifiers() << "??" << "0";
+    QTest::newRow("seven is wrong") << "7" << Qt::KeyboardModifiers() << "??" << "0";
+    QTest::newRow("ten after a wrong mark") << "710" << Qt::KeyboardModifiers() << "?" << "1";
 }
 
 void TstExercise::ten_is_typed_as_two_digits()
 {
     QFETCH(QString, keys);
+    QFETCH(Qt::KeyboardModifiers, modifiers);
     QFETCH(QString, text);
     QFETCH(QString, count);
     Exercise e;
-    e.form.set_zufall([](int n) { return n - 1; });
+    e.form.set_random_source([](int n) { return n - 1; });
     e.choose_bound(10);
     e.start();
     QCOMPARE(aktuelle_zahl, 10);
-    if (keys.startsWith("kp")) {
-        for (QChar digit : keys.mid(2))
-            QTest::keyClick(e.answer(), Qt::Key(Qt::Key_0 + digit.digitValue()), Qt::KeypadModifier);
-    } else {
-        e.type(keys);
-    }
-    if (count == "0")
-        QCOMPARE(e.answer()->text(), text);
-    else
-        QCOMPARE(e.answer()->text(), "?");
+    e.type(keys, modifiers);
+    QCOMPARE(e.answer()->text(), text);
     QCOMPARE(e.count(), count);
 }
 
@@ -265,27 +272,27 @@ void TstExercise::pauses_after_every_ten_and_ends_after_fifty()
     for (int pause_at : {10, 20, 30, 40}) {
         while (anzahl_richtige < pause_at)
             e.answer_right();
-        QCOMPARE(e.visible(), pause_state);
+        QCOMPARE(visible(e.form), pause_state);
         QVERIFY(e.shows(exercise::reward_picture(pause_at)));
         QCOMPARE(e.start_button()->text(), "Weiter");
         QVERIFY(e.start_button()->hasFocus());
         QCOMPARE(e.count(), QString::number(pause_at));
         e.type(" ");
-        QCOMPARE(e.visible(), question_state);
+        QCOMPARE(visible(e.form), question_state);
         QCOMPARE(e.count(), QString::number(pause_at));
         e.answer_right();
         QCOMPARE(e.count(), QString::number(pause_at + 1));
     }
     while (e.count() != "0")
         e.answer_right();
-    QCOMPARE(e.visible(), finished_state);
+    QCOMPARE(visible(e.form), finished_state);
     QVERIFY(e.shows(exercise::reward_picture(50)));
     QCOMPARE(anzahl_richtige, 0);
     QCOMPARE(e.start_button()->text(), "Start");
     QVERIFY(e.start_button()->hasFocus());
 
     QTest::keyClick(e.start_button(), Qt::Key_Return);
-    QCOMPARE(e.visible(), question_state);
+    QCOMPARE(visible(e.form), question_state);
     QCOMPARE(e.count(), "0");
     QCOMPARE(e.form.get_bild_nr() <= 5, true);
     QCOMPARE(e.box.texts, QStringList());
@@ -304,13 +311,9 @@ void TstExercise::stop_returns_to_start_screen()
     QFETCH(int, right_answers);
     Exercise e;
     e.start();
-    for (int i = 0; i < right_answers; ++i) {
-        if (!e.answer()->isVisible())
-            e.start();
-        e.answer_right();
-    }
+    e.answer_right_times(right_answers);
     e.stop();
-    QCOMPARE(e.visible(), start_screen_state);
+    QCOMPARE(visible(e.form), start_screen_state);
     QVERIFY(e.shows(exercise::start_picture));
     QCOMPARE(e.start_button()->text(), "Start");
     QCOMPARE(anzahl_richtige, 0);
@@ -364,33 +367,102 @@ void TstExercise::bound_limits_quantities()
     }
 }
 
-void TstExercise::missing_quantity_picture_keeps_run_going()
+void TstExercise::failed_picture_load_skips_rest_of_step_data()
 {
-    Exercise e;
-    e.start();
-    const int asked = aktuelle_zahl;
-    for (int quantity = 0; quantity <= 10; ++quantity)
-        QFile::remove(QString::fromStdString(Unit_mirabund::bild_tabelle[quantity]));
-    e.answer_right();
-    QCOMPARE(e.box.texts.size(), 1);
-    QVERIFY(e.box.texts[0].contains("kann nicht geöffnet werden"));
-    QCOMPARE(e.count(), "1");
-    QCOMPARE(e.answer()->text(), QString::number(asked) + "?");
-    QCOMPARE(e.visible(), question_state);
+    QTest::addColumn<Step>("step");
+    QTest::addColumn<int>("right_before");
+    QTest::addColumn<QString>("picture");
+    QTest::addColumn<QStringList>("shown");
+    QTest::addColumn<QString>("answer");
+    QTest::addColumn<int>("count");
+    QTest::addColumn<QString>("count_shown");
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<int>("asked");
+    QTest::addColumn<QStringList>("shown_after");
+    QTest::addColumn<int>("count_after");
+
+    // Every quantity drawn before the failing step is 1, every one from it on is 2. Each row:
+    // the step and what leads to it; the state after the failure; the state after the next digit.
+    const auto path = [](const std::string& picture) { return QString::fromStdString(picture); };
+    QTest::newRow("at Start")
+        << Step::start << 0 << path(exercise::quantity_picture(2))
+        << half_started_state << "" << 0 << "" << "Start" << 2
+        << half_started_state << 1;
+    QTest::newRow("at the next question")
+        << Step::right_answer << 0 << path(exercise::quantity_picture(2))
+        << question_state << "1?" << 1 << "1" << "Start" << 2
+        << question_state << 2;
+    QTest::newRow("at the pause after 10")
+        << Step::right_answer << 9 << path(exercise::reward_picture(10))
+        << question_state << "1?" << 10 << "10" << "Start" << 1
+        << question_state << 11;
+    // "Weiter" is left on the hidden button from the pause at 40.
+    QTest::newRow("at the end after 50")
+        << Step::right_answer << 49 << path(exercise::reward_picture(50))
+        << question_state << "1?" << 50 << "50" << "Weiter" << 1
+        << question_state << 51;
+    QTest::newRow("at Stop")
+        << Step::stop << 3 << path(exercise::start_picture)
+        << question_state << "?" << 3 << "3" << "Start" << 1
+        << question_state << 4;
 }
 
-void TstExercise::missing_reward_picture_keeps_asking()
+// The error box shows the failure, the old picture stays, the step's remaining actions are
+// skipped and nothing is undone; the run then goes on from there.
+void TstExercise::failed_picture_load_skips_rest_of_step()
 {
+    QFETCH(Step, step);
+    QFETCH(int, right_before);
+    QFETCH(QString, picture);
+    QFETCH(QStringList, shown);
+    QFETCH(QString, answer);
+    QFETCH(int, count);
+    QFETCH(QString, count_shown);
+    QFETCH(QString, caption);
+    QFETCH(int, asked);
+    QFETCH(QStringList, shown_after);
+    QFETCH(int, count_after);
     Exercise e;
-    e.start();
-    QFile::remove(QString::fromStdString(exercise::reward_picture(10)));
-    while (anzahl_richtige < 10)
+    int next_quantity = 1;
+    e.form.set_random_source([&](int) { return next_quantity; });
+    if (step != Step::start) {
+        e.start();
+        e.answer_right_times(right_before);
+    }
+    next_quantity = 2;
+    const QImage before = e.picture();
+    QVERIFY(QFile::rename(picture, picture + ".away"));
+    switch (step) {
+    case Step::start:
+        e.start();
+        break;
+    case Step::right_answer:
         e.answer_right();
+        break;
+    case Step::stop:
+        e.stop();
+        break;
+    }
     QCOMPARE(e.box.texts.size(), 1);
-    QCOMPARE(e.visible(), question_state);
-    QCOMPARE(e.start_button()->text(), "Start");
-    QCOMPARE(e.count(), "10");
-    QVERIFY(e.answer()->text().endsWith("?"));
+    QVERIFY(e.box.texts[0].contains(QFileInfo(picture).fileName() + " kann nicht geöffnet werden"));
+    QCOMPARE(e.picture(), before);
+    QCOMPARE(visible(e.form), shown);
+    QCOMPARE(e.answer()->text(), answer);
+    QCOMPARE(anzahl_richtige, count);
+    QCOMPARE(e.count(), count_shown);
+    QCOMPARE(e.start_button()->text(), caption);
+    QCOMPARE(aktuelle_zahl, asked);
+
+    // With the picture back, the learner clicks in front of the field's text and types the
+    // quantity now asked.
+    QVERIFY(QFile::rename(picture + ".away", picture));
+    QTest::mouseClick(e.answer(), Qt::LeftButton, {}, QPoint(1, e.answer()->height() / 2));
+    e.type(QString::number(asked));
+    QCOMPARE(anzahl_richtige, count_after);
+    QCOMPARE(e.count(), QString::number(count_after));
+    QCOMPARE(e.answer()->text(), "?");
+    QCOMPARE(visible(e.form), shown_after);
+    QCOMPARE(e.box.texts.size(), 1);
 }
 
 void TstExercise::tab_moves_through_question_controls()

@@ -22,7 +22,7 @@ class Windows {
 public:
     Windows()
     {
-        Form1.set_lizenz_fenster(&FormLizenz);
+        Form1.set_licence_window(&FormLizenz);
         Form1.show();
         QVERIFY(QTest::qWaitForWindowExposed(&Form1));
     }

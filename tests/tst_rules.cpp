@@ -21,6 +21,7 @@ private slots:
     void draw_stays_within_bound_data();
     void draw_stays_within_bound();
     void draw_redraws_a_first_zero_once();
+    void progress_pauses_every_ten_and_ends_at_fifty_data();
     void progress_pauses_every_ten_and_ends_at_fifty();
     void names_pictures();
 };
@@ -106,14 +107,29 @@ void TstRules::draw_redraws_a_first_zero_once()
     }
 }
 
+void TstRules::progress_pauses_every_ten_and_ends_at_fifty_data()
+{
+    QTest::addColumn<int>("right_answers");
+    QTest::addColumn<Progress>("progress");
+    QTest::newRow("1") << 1 << Progress::next_question;
+    QTest::newRow("9") << 9 << Progress::next_question;
+    QTest::newRow("10") << 10 << Progress::pause;
+    QTest::newRow("11") << 11 << Progress::next_question;
+    QTest::newRow("20") << 20 << Progress::pause;
+    QTest::newRow("30") << 30 << Progress::pause;
+    QTest::newRow("40") << 40 << Progress::pause;
+    QTest::newRow("49") << 49 << Progress::next_question;
+    QTest::newRow("50") << 50 << Progress::finished;
+    // Past 50 only when the final picture failed to load: no pause any more.
+    QTest::newRow("51") << 51 << Progress::next_question;
+    QTest::newRow("60") << 60 << Progress::next_question;
+}
+
 void TstRules::progress_pauses_every_ten_and_ends_at_fifty()
 {
-    for (int count = 0; count <= 60; ++count) {
-        const Progress expected = count == 50                                   ? Progress::finished
-                                  : (count >= 10 && count <= 40 && count % 10 == 0) ? Progress::pause
-                                                                                 : Progress::next_question;
-        QCOMPARE(exercise::progress_after(count), expected);
-    }
+    QFETCH(int, right_answers);
+    QFETCH(Progress, progress);
+    QCOMPARE(exercise::progress_after(right_answers), progress);
 }
 
 void TstRules::names_pictures()

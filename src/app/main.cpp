@@ -15,7 +15,7 @@ int main(int argc, char* argv[])
     Unit_mirabund::TForm1 Form1;
     UnitmainLizenz::TFormLizenz FormLizenz(&Form1);
     Application.set_main_window(&Form1);
-    Form1.set_lizenz_fenster(&FormLizenz);
+    Form1.set_licence_window(&FormLizenz);
 
     Form1.show();
     return Application.exec();

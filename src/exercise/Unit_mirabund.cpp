@@ -59,9 +59,12 @@ TForm1::TForm1()
     , RGAuswahl(placed(new platform::RadioGroup(QStringLiteral("Auswahl"),
                                                 {"3", "4", "5", "6", "7", "8", "9", "10"}, client()),
                        layout::RGAuswahl, "RGAuswahl"))
-    , zufall(below_from_generator)
+    , random_source(below_from_generator)
 {
     setObjectName(QStringLiteral("Form1"));
+    // The designed title stands until FormCreate gives the real one, so the title the window
+    // opens with comes from the creation handler alone: a step lost there shows as "Form1"
+    // instead of passing unnoticed.
     setWindowTitle(QStringLiteral("Form1"));
     setFont(design_font(sans_serif, 11));
     for (QWidget* hidden : {static_cast<QWidget*>(Edit1), static_cast<QWidget*>(BtStop), static_cast<QWidget*>(Edit2),
@@ -71,17 +74,17 @@ TForm1::TForm1()
     QPalette yellow = Edit1->palette();
     yellow.setColor(QPalette::Base, QColor(255, 255, 0));
     Edit1->setPalette(yellow);
-    Edit1->set_font(design_font(arial, 27, true));
+    Edit1->setFont(design_font(arial, 27, true));
     BtStart->setFont(design_font(sans_serif, 13, true));
     BtStop->setFont(design_font(sans_serif, 13, true));
-    Edit2->set_font(design_font(sans_serif, 13));
+    Edit2->setFont(design_font(sans_serif, 13));
     Edit2->setReadOnly(true);
     Label2->setFont(design_font(sans_serif, 19));
     Label3->setText(copyright);
     Label3->adjustSize();
     Label3->set_tooltip(QStringLiteral("Lizenzbedingungen"), 500, 2500);
 
-    describe_controls();
+    describe_for_assistive_tools();
 
     setTabOrder(Edit1, BtStart);
     setTabOrder(BtStart, BtStop);
@@ -89,15 +92,15 @@ TForm1::TForm1()
     setTabOrder(Edit2, RGAuswahl);
     BtStart->setFocus();
 
-    platform::on(BtStart, &QPushButton::clicked, this, &TForm1::BtStartClick);
-    platform::on(Edit1, &platform::TextField::changed, this, &TForm1::Edit1Change);
-    platform::on(BtStop, &QPushButton::clicked, this, &TForm1::BtStopClick);
-    platform::on(Label3, &platform::ClickLabel::clicked, this, &TForm1::Label3Click);
+    platform::connect_guarded(BtStart, &QPushButton::clicked, this, &TForm1::BtStartClick);
+    platform::connect_guarded(Edit1, &platform::TextField::changed, this, &TForm1::Edit1Change);
+    platform::connect_guarded(BtStop, &QPushButton::clicked, this, &TForm1::BtStopClick);
+    platform::connect_guarded(Label3, &platform::ClickLabel::clicked, this, &TForm1::Label3Click);
 
     platform::guarded([this] { FormCreate(); });
 }
 
-void TForm1::describe_controls()
+void TForm1::describe_for_assistive_tools()
 {
     platform::describe(Image1, QStringLiteral("Bild mit Dingen zum Zählen"),
                        QStringLiteral("Wie viele blaue Dinge sind auf dem Bild?"));
@@ -127,17 +130,21 @@ void TForm1::FormCreate()
 
 int TForm1::get_bild_nr() const
 {
-    return exercise::draw_quantity(RGAuswahl->item_index() + exercise::smallest_bound, zufall);
+    return exercise::draw_quantity(RGAuswahl->item_index() + exercise::smallest_bound, random_source);
 }
 
-void TForm1::ask_next_quantity()
+void TForm1::draw_quantity_and_load_picture()
 {
     aktuelle_zahl = get_bild_nr();
     Image1->load(bild_tabelle[aktuelle_zahl]);
 }
 
+// The steps run in the designed order; a picture that fails to load skips the rest.
 void TForm1::BtStartClick()
 {
+    // The clock alone repeats a seed where it is coarse or read at the same moment after
+    // start-up, as by a script; the random device keeps such runs apart, and the clock still
+    // varies the seed where the random device gives a fixed sequence.
     generator.seed(std::random_device{}() ^ std::chrono::steady_clock::now().time_since_epoch().count());
     Label1->show();
     Label2->show();
@@ -145,13 +152,14 @@ void TForm1::BtStartClick()
     BtStop->show();
     Edit1->show();
     Edit1->setFocus();
-    ask_next_quantity();
+    draw_quantity_and_load_picture();
     Edit1->set_text(QStringLiteral("?"));
     Edit2->set_text(QString::number(anzahl_richtige));
     BtStart->hide();
     RGAuswahl->hide();
 }
 
+// The steps run in the designed order; a picture that fails to load skips the rest.
 void TForm1::Edit1Change()
 {
     switch (exercise::judge_answer(Edit1->text().toStdString(), aktuelle_zahl)) {
@@ -189,12 +197,13 @@ void TForm1::Edit1Change()
         BtStart->setFocus();
         break;
     case exercise::Progress::next_question:
-        ask_next_quantity();
+        draw_quantity_and_load_picture();
         Edit1->set_text(QStringLiteral("?"));
         break;
     }
 }
 
+// The steps run in the designed order; a picture that fails to load skips the rest.
 void TForm1::BtStopClick()
 {
     Image1->load(exercise::start_picture);
@@ -211,11 +220,11 @@ void TForm1::BtStopClick()
 
 void TForm1::Label3Click()
 {
-    if (!lizenz_fenster)
+    if (!licence_window)
         return;
-    lizenz_fenster->show();
-    lizenz_fenster->raise();
-    lizenz_fenster->activateWindow();
+    licence_window->show();
+    licence_window->raise();
+    licence_window->activateWindow();
 }
 
 } // namespace Unit_mirabund

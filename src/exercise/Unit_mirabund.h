@@ -22,11 +22,11 @@ public:
     TForm1();
 
     // The window that the copyright line opens.
-    void set_lizenz_fenster(QWidget* fenster) { lizenz_fenster = fenster; }
+    void set_licence_window(QWidget* licence) { licence_window = licence; }
 
     // The draw's random source: random_below(n) gives a uniform integer from 0 to n - 1. The
     // window's own is the runtime's generator, reseeded from the clock at every Start.
-    void set_zufall(std::function<int(int)> random_below) { zufall = std::move(random_below); }
+    void set_random_source(std::function<int(int)> random_below) { random_source = std::move(random_below); }
 
     // The next quantity, from 0 to the upper bound chosen in RGAuswahl.
     int get_bild_nr() const;
@@ -38,8 +38,8 @@ private:
     void BtStopClick();
     void Label3Click();
 
-    void describe_controls();
-    void ask_next_quantity();
+    void describe_for_assistive_tools();
+    void draw_quantity_and_load_picture();
 
     platform::PictureView* const Image1;
     platform::TextField* const Edit1;
@@ -51,8 +51,8 @@ private:
     platform::ClickLabel* const Label3;
     platform::RadioGroup* const RGAuswahl;
 
-    QWidget* lizenz_fenster = nullptr;
-    std::function<int(int)> zufall;
+    QWidget* licence_window = nullptr;
+    std::function<int(int)> random_source;
 };
 
 } // namespace Unit_mirabund

@@ -64,7 +64,7 @@ TFormLizenz::TFormLizenz(QWidget* owner)
     owner->winId();
     windowHandle()->setTransientParent(owner->windowHandle());
 
-    platform::on(BtClose, &QPushButton::clicked, this, &TFormLizenz::BtCloseClick);
+    platform::connect_guarded(BtClose, &QPushButton::clicked, this, &TFormLizenz::BtCloseClick);
 }
 
 // Every opening starts in the licence text; a window brought back from the taskbar keeps its focus.

@@ -9,12 +9,11 @@
 
 #include <algorithm>
 #include <limits>
-#include <utility>
 
 namespace platform {
 
 TextField::TextField(QWidget* parent)
-    : Control<QLineEdit>(parent)
+    : DropsFocusWhenHidden<QLineEdit>(parent)
 {
     // QLineEdit cuts its text at 32767 characters unless told otherwise; its positions are
     // of type int, so this is as long as a text in it can be.
@@ -34,21 +33,6 @@ void TextField::set_text(const QString& text)
     emit changed();
 }
 
-void TextField::set_font(const QFont& font)
-{
-    if (isHidden())
-        font_when_shown = font;
-    else
-        setFont(font);
-}
-
-void TextField::setVisible(bool visible)
-{
-    if (visible && font_when_shown)
-        setFont(*std::exchange(font_when_shown, std::nullopt));
-    Control::setVisible(visible);
-}
-
 void TextField::focusInEvent(QFocusEvent* event)
 {
     QLineEdit::focusInEvent(event);
@@ -63,7 +47,7 @@ void TextField::focusInEvent(QFocusEvent* event)
 }
 
 Button::Button(const QString& caption, QWidget* parent)
-    : Control<QPushButton>(caption, parent)
+    : DropsFocusWhenHidden<QPushButton>(caption, parent)
 {
     setAutoDefault(false);
 }
@@ -102,7 +86,7 @@ private:
 } // namespace
 
 ClickLabel::ClickLabel(QWidget* parent)
-    : Control<QLabel>(parent)
+    : DropsFocusWhenHidden<QLabel>(parent)
 {
 }
 
@@ -123,7 +107,7 @@ void ClickLabel::mouseReleaseEvent(QMouseEvent* event)
 }
 
 RadioGroup::RadioGroup(const QString& caption, const QStringList& items, QWidget* parent)
-    : Control<QGroupBox>(caption, parent)
+    : DropsFocusWhenHidden<QGroupBox>(caption, parent)
     , group(new QButtonGroup(this))
 {
     for (const QString& item : items)

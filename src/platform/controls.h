@@ -6,8 +6,6 @@
 #include <QPushButton>
 #include <QScrollArea>
 
-#include <optional>
-
 class QButtonGroup;
 
 namespace platform {
@@ -16,7 +14,7 @@ namespace platform {
 // focused control instead of handing the focus on; the window's next activation or the
 // next Tab gives it to the first control in tab order.
 template <class Base>
-class Control : public Base {
+class DropsFocusWhenHidden : public Base {
 public:
     using Base::Base;
 
@@ -31,7 +29,7 @@ public:
 
 // A single-line text field, without a length limit, with one change event for every change
 // of its text, typed or written by the program.
-class TextField : public Control<QLineEdit> {
+class TextField : public DropsFocusWhenHidden<QLineEdit> {
     Q_OBJECT
 public:
     explicit TextField(QWidget* parent);
@@ -40,26 +38,16 @@ public:
     // insertion point at the start, nothing selected, and runs the change event at once.
     void set_text(const QString& text);
 
-    // A hidden field takes its font when it is first shown. QLineEdit lays out its text anew at
-    // every font change, even hidden, and loading the fonts of the two fields that a run shows
-    // made the window open slower than a bare Qt window (1.09 of its instructions, limit 1.05).
-    void set_font(const QFont& font);
-
-    void setVisible(bool visible) override;
-
 signals:
     void changed();
 
 protected:
     // Focus from the keyboard or the program selects the whole text; a click does not.
     void focusInEvent(QFocusEvent* event) override;
-
-private:
-    std::optional<QFont> font_when_shown;
 };
 
 // A push button that Enter presses too while it has the focus.
-class Button : public Control<QPushButton> {
+class Button : public DropsFocusWhenHidden<QPushButton> {
     Q_OBJECT
 public:
     Button(const QString& caption, QWidget* parent);
@@ -68,10 +56,10 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 };
 
-using Label = Control<QLabel>;
+using Label = DropsFocusWhenHidden<QLabel>;
 
 // A text label that reports clicks, with a tooltip after a short rest of the pointer.
-class ClickLabel : public Control<QLabel> {
+class ClickLabel : public DropsFocusWhenHidden<QLabel> {
     Q_OBJECT
 public:
     explicit ClickLabel(QWidget* parent);
@@ -86,7 +74,7 @@ protected:
 };
 
 // A framed group of radio buttons in one column, one of them always selected.
-class RadioGroup : public Control<QGroupBox> {
+class RadioGroup : public DropsFocusWhenHidden<QGroupBox> {
     Q_OBJECT
 public:
     RadioGroup(const QString& caption, const QStringList& items, QWidget* parent);

@@ -34,7 +34,7 @@ void guarded(Handler&& handler) noexcept
 
 // Connects a signal to a handler method that runs as a delivery of its own.
 template <class Sender, class Signal, class Receiver>
-void on(Sender* sender, Signal signal, Receiver* receiver, void (Receiver::*handler)())
+void connect_guarded(Sender* sender, Signal signal, Receiver* receiver, void (Receiver::*handler)())
 {
     QObject::connect(sender, signal, receiver, [receiver, handler] { guarded([&] { (receiver->*handler)(); }); });
 }
