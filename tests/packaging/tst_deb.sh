@@ -19,7 +19,7 @@ else
 fi
 
 # Lintian's tags of severity error and warning; informational ones are shown, not failed.
-lintian --info --display-info --fail-on error,warning "$deb" || fail "lintian on $(basename "$deb")"
+lintian --display-info --fail-on error,warning "$deb" || fail "lintian on $(basename "$deb")"
 
 trap 'stop_all; apt-get purge -y mirabund >/dev/null 2>&1 || true' EXIT
 DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends "$deb" >/dev/null \
@@ -29,8 +29,14 @@ for file in /usr/share/doc/mirabund/copyright /usr/share/doc/mirabund/changelog.
             /usr/share/man/man1/mirabund.1.gz; do
     [ -s "$file" ] || fail "the package has no $file"
 done
-checks=$(hardening-check /usr/bin/mirabund) || fail "hardening-check: $checks"
+# The protections that Debian's hardening=+all gives on every release; stack clash and control
+# flow protection come with it from Debian 13 on only.
+checks=$(hardening-check /usr/bin/mirabund || true)
 echo "$checks"
+for check in "Position Independent Executable" "Stack protected" "Fortify Source functions" \
+             "Read-only relocations" "Immediate binding"; do
+    grep -q "^ $check: yes" <<<"$checks" || fail "hardening-check: no '$check'"
+done
 
 entry=/usr/share/applications/example.rechenzwerge.Mirabund.desktop
 desktop-file-validate "$entry" || fail "desktop-file-validate $entry"
@@ -54,15 +60,17 @@ start_from_menu() {
 
 # How many of the window's pixels have the colour $1, as #RRGGBB.
 pixels() {
-    import -window "$window" -format %c histogram:info:- 2>/dev/null |
+    import -window "$window" -depth 8 -format %c histogram:info:- 2>/dev/null |
         awk -v colour="$1" '$3 == colour { sub(":", "", $1); n += $1 } END { print n + 0 }'
 }
 
-# Waits until the shown start picture is the one whose main colour is $1, then checks that no
-# error box came with it.
+# Waits until the start picture shown is the one whose main colour is $1, checks that the
+# colour $2 of the other one is absent and that no error box came, and closes the program.
 shows_start_picture() {
-    wait_for "start picture in $2" '[ "$(pixels "$1")" -gt 20000 ]'
-    [ "$(viewable mirabund)" -eq 0 ] || fail "an error box opened with the pictures of $2"
+    colour=$1
+    wait_for "start picture in $3" '[ "$(pixels "$colour")" -gt 20000 ]'
+    [ "$(pixels "$2")" -eq 0 ] || fail "with the pictures of $3, the other start picture showed"
+    [ "$(viewable mirabund)" -eq 0 ] || fail "an error box opened with the pictures of $3"
     kill "$app"
     wait "$app" || true
 }
@@ -75,15 +83,14 @@ start_x_server
 install -d -o nobody "$home/Mirabund"
 cp /usr/share/mirabund/bilder/*.bmp "$home/Mirabund/"
 start_from_menu
-shows_start_picture "$installed" /usr/share/mirabund
-[ "$(pixels "$own")" -eq 0 ] || fail "the own start picture showed without ~/Mirabund/bilder"
+shows_start_picture "$installed" "$own" /usr/share/mirabund
 
 cp -r /usr/share/mirabund/bilder "$home/Mirabund/"
 convert /usr/share/mirabund/bilder/bild_start_mirabund.bmp -fill "$own" -colorize 100 \
     "BMP3:$home/Mirabund/bilder/bild_start_mirabund.bmp"
 chown -R nobody "$home/Mirabund"
 start_from_menu
-shows_start_picture "$own" "~/Mirabund/bilder"
+shows_start_picture "$own" "$installed" "~/Mirabund/bilder"
 
 echo "tst_deb: $(basename "$deb") passed lintian, installed, and started from its menu entry" \
      "with the installed and with the user's own pictures"
