@@ -29,6 +29,7 @@ appstreamcli validate-tree --no-net "$work" || fail "appstreamcli validate-tree"
 for icon in 32x32/apps/$id.png scalable/apps/$id.svg; do
     [ -s "$work/usr/share/icons/hicolor/$icon" ] || fail "no icon $icon"
 done
+[ -s "$work/usr/share/man/man1/mirabund.1" ] || fail "no manual page"
 diff <(ls "$build/bilder") <(ls "$work/usr/share/mirabund/bilder") || fail "pictures not installed"
 
 launcher=$(sed -n 's/^Exec="\(.*\)"$/\1/p' "$entry")
