@@ -30,5 +30,5 @@ build_program() {
     cmake --build "$build" -j"$(nproc)"
 }
 # Building the Debian package as Debian builds its own, and checking it.
-package_packages=(debhelper dpkg-dev)
+package_packages=(debhelper dpkg-dev build-essential)
 package_test_packages=(lintian devscripts imagemagick)
