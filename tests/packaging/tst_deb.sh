@@ -29,8 +29,8 @@ for file in /usr/share/doc/mirabund/copyright /usr/share/doc/mirabund/changelog.
             /usr/share/man/man1/mirabund.1.gz; do
     [ -s "$file" ] || fail "the package has no $file"
 done
-# The protections that Debian's hardening=+all gives on every release; stack clash and control
-# flow protection come with it from Debian 13 on only.
+# The protections that hardening=+all gives on every release. The further lines of
+# hardening-check differ between releases and guess from the machine code, so they are shown only.
 checks=$(hardening-check /usr/bin/mirabund || true)
 echo "$checks"
 for check in "Position Independent Executable" "Stack protected" "Fortify Source functions" \
