@@ -29,3 +29,6 @@ build_program() {
     cmake -S "$top" -B "$build" -DCMAKE_BUILD_TYPE="${BUILD_TYPE:-RelWithDebInfo}" "$@"
     cmake --build "$build" -j"$(nproc)"
 }
+# Building the Debian package as Debian builds its own, and checking it.
+package_packages=(debhelper dpkg-dev build-essential)
+package_test_packages=(lintian devscripts imagemagick)

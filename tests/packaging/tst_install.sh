@@ -1,14 +1,16 @@
 #!/usr/bin/env bash
 # Installs Mirabund into a temporary prefix, validates its menu entry and metainfo, and starts
-# it as the menu does, on an X server of its own: the window must open without an error box.
+# it as the menu does, on an X server of its own: the window must open without an error box,
+# and the launcher takes ~/Mirabund/bilder when it exists.
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/x_server.sh"
 
 build=$1
 
-# Starts the installed program in folder $1.
-start_in() {
-    (cd "$1" && exec "$program") &
+# Starts the installed program through the menu entry's launcher, with $1 as home folder.
+start_with_home() {
+    mkdir -p "$1"
+    HOME=$1 "$launcher" &
     app=$!
     started+=("$app")
     wait_for "window" '[ "$(viewable Mirabund)" -gt 0 ] || [ "$(viewable mirabund)" -gt 0 ]'
@@ -27,22 +29,25 @@ appstreamcli validate-tree --no-net "$work" || fail "appstreamcli validate-tree"
 for icon in 32x32/apps/$id.png scalable/apps/$id.svg; do
     [ -s "$work/usr/share/icons/hicolor/$icon" ] || fail "no icon $icon"
 done
+[ -s "$work/usr/share/man/man1/mirabund.1" ] || fail "no manual page"
 diff <(ls "$build/bilder") <(ls "$work/usr/share/mirabund/bilder") || fail "pictures not installed"
 
-program=$(sed -n 's/^Exec="\(.*\)"$/\1/p' "$entry")
-folder=$(sed -n 's/^Path=//p' "$entry")
-[ "$program" = "$work/usr/bin/mirabund" ] || fail "Exec names '$program'"
-[ "$folder" = "$work/usr/share/mirabund" ] || fail "Path names '$folder'"
+launcher=$(sed -n 's/^Exec="\(.*\)"$/\1/p' "$entry")
+[ "$launcher" = "$work/usr/libexec/mirabund/start" ] || fail "Exec names '$launcher'"
+grep -qF "$work/usr/bin/mirabund" "$launcher" && grep -qF "$work/usr/share/mirabund" "$launcher" ||
+    fail "the launcher names another program or folder than the installed ones"
 
 start_x_server
 export QT_QPA_PLATFORM=xcb
 
-start_in "$folder"
+start_with_home "$work/home"
 [ "$(viewable Mirabund)" -eq 1 ] && [ "$(viewable mirabund)" -eq 0 ] ||
-    fail "started from $folder, the window did not open alone"
+    fail "started with the installed pictures, the window did not open alone"
 kill "$app"
 wait "$app" || true
 
-# Away from bilder/ the same check has to see the error box, or it proves nothing.
-start_in "$work"
-[ "$(viewable mirabund)" -eq 1 ] || fail "started from $work, no error box"
+# An empty ~/Mirabund/bilder is taken all the same, and costs the error box for the start
+# picture; the same check has to see that box, or it proves nothing.
+mkdir -p "$work/own/Mirabund/bilder"
+start_with_home "$work/own"
+[ "$(viewable mirabund)" -eq 1 ] || fail "started with an empty ~/Mirabund/bilder, no error box"
