@@ -25,6 +25,8 @@ private slots:
     void error_text_gets_final_stop();
     void guarded_handler_shows_failure_and_skips_rest();
     void error_box_is_modal_stop_box_and_gives_focus_back();
+    void error_box_is_wide_enough_for_caption_and_text_data();
+    void error_box_is_wide_enough_for_caption_and_text();
 
     void program_write_runs_change_at_once_with_cursor_at_start();
     void writing_same_text_changes_nothing();
@@ -142,6 +144,34 @@ void TstPlatform::error_box_is_modal_stop_box_and_gives_focus_back()
                                 QString::number(int(QMessageBox::Ok)), QString::number(Qt::ApplicationModal)})
                        .join('|'));
     QTRY_COMPARE(QApplication::focusWidget(), field);
+}
+
+void TstPlatform::error_box_is_wide_enough_for_caption_and_text_data()
+{
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<int>("least_width");
+    QTest::newRow("short") << "Bitmap ist ungültig" << 240;
+    // Longer texts the box breaks into lines, as the platform's message box does.
+    const QString longer = "Datei ./bilder/fzb_03_blau.bmp kann nicht geöffnet werden";
+    QTest::newRow("as wide as its text") << longer << QFontMetrics(QApplication::font()).horizontalAdvance(longer);
+}
+
+void TstPlatform::error_box_is_wide_enough_for_caption_and_text()
+{
+    QFETCH(QString, message);
+    QFETCH(int, least_width);
+    int width = 0;
+    QString text;
+    QTimer::singleShot(0, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        QVERIFY(box);
+        width = box->width();
+        text = box->text();
+        box->button(QMessageBox::Ok)->click();
+    });
+    platform::show_error(message);
+    QCOMPARE(text, message + ".");
+    QVERIFY2(width >= least_width, qPrintable(QString::number(width)));
 }
 
 void TstPlatform::program_write_runs_change_at_once_with_cursor_at_start()
