@@ -17,7 +17,7 @@ install_missing() {
     DEBIAN_FRONTEND=noninteractive "${as_root[@]}" apt-get install -y --no-install-recommends "${missing[@]}"
 }
 
-build_packages=(cmake make g++ qt6-base-dev libgl-dev fonts-liberation)
+build_packages=(cmake make g++ qt6-base-dev libgl-dev fonts-liberation libxcb1-dev)
 # Qt's Wayland platform, so that the program runs natively in a Wayland session.
 run_packages=(qt6-wayland)
 # A private D-Bus session with the accessibility bus and registry, pyatspi to drive the program,

@@ -1,14 +1,19 @@
 #include "platform/controls.h"
 
 #include <QButtonGroup>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QProxyStyle>
 #include <QRadioButton>
 #include <QSignalBlocker>
 
+#include <xcb/xcb.h>
+
 #include <algorithm>
+#include <cmath>
 #include <limits>
+#include <memory>
 
 namespace platform {
 
@@ -136,6 +141,39 @@ void RadioGroup::resizeEvent(QResizeEvent* event)
         items[i]->setGeometry(area.left(), area.top() + i * item_height, area.width(), item_height);
 }
 
+namespace {
+
+// Qt's connection to the X server where the program runs on X11, none elsewhere.
+xcb_connection_t* x11_connection()
+{
+    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    return x11 && QGuiApplication::platformName() == QLatin1String("xcb") ? x11->connection() : nullptr;
+}
+
+// The frame's widths in the screen's pixels, as the window manager gives them; Qt's logical
+// frame is rounded on a scaled screen.
+QMargins frame_extents(xcb_connection_t* x11, xcb_window_t window)
+{
+    using Reply = std::unique_ptr<void, decltype(&std::free)>;
+    static constexpr char name[] = "_NET_FRAME_EXTENTS";
+    const Reply atom(xcb_intern_atom_reply(x11, xcb_intern_atom(x11, true, sizeof name - 1, name), nullptr), &std::free);
+    if (!atom)
+        return {};
+    const Reply property(xcb_get_property_reply(x11,
+                                                xcb_get_property(x11, false, window,
+                                                                 static_cast<xcb_intern_atom_reply_t*>(atom.get())->atom,
+                                                                 XCB_ATOM_CARDINAL, 0, 4),
+                                                nullptr),
+                         &std::free);
+    auto* reply = static_cast<xcb_get_property_reply_t*>(property.get());
+    if (!reply || xcb_get_property_value_length(reply) != 4 * sizeof(quint32))
+        return {};
+    const auto* widths = static_cast<const quint32*>(xcb_get_property_value(reply));
+    return QMargins(int(widths[0]), int(widths[2]), int(widths[1]), int(widths[3]));
+}
+
+} // namespace
+
 Form::Form(QRect designed)
     : outer_geometry(designed)
 {
@@ -155,6 +193,12 @@ bool Form::event(QEvent* event)
 {
     const bool handled = QScrollArea::event(event);
     switch (event->type()) {
+    case QEvent::Show:
+        // Sent before the window is mapped, so the window manager frames it in place at once.
+        if (!shown_before && !event->spontaneous())
+            place_on_x11();
+        shown_before = true;
+        break;
     case QEvent::Move:
     case QEvent::Resize:
     case QEvent::WindowStateChange:
@@ -169,6 +213,18 @@ bool Form::event(QEvent* event)
     return handled;
 }
 
+// Qt maps a logical position to the screen's pixels by the scale factor, which would move the
+// window away from its designed place, or past the screen's edge, on a scaled X11 desktop; so the
+// designed place goes to the window manager in the screen's own pixels. The window's gravity,
+// set by Qt for a position that includes the frame, puts the frame's corner there.
+void Form::place_on_x11()
+{
+    if (xcb_connection_t* x11 = x11_connection()) {
+        const quint32 place[] = {quint32(outer_geometry.x()), quint32(outer_geometry.y())};
+        xcb_configure_window(x11, xcb_window_t(winId()), XCB_CONFIG_WINDOW_X | XCB_CONFIG_WINDOW_Y, place);
+    }
+}
+
 // Once the window manager has framed the window where it was designed, the client shrinks by
 // the frame so that the outer size is the designed one; the frame's top left corner stays.
 // A window that the window manager has placed or sized itself, maximised say, keeps that
@@ -176,12 +232,34 @@ bool Form::event(QEvent* event)
 void Form::fit_frame()
 {
     const QRect frame = frameGeometry();
-    const bool framed_as_designed = frame.size() != size() && frame.topLeft() == outer_geometry.topLeft()
+    const bool framed_as_designed = frame.size() != size() && at_designed_place(frame.topLeft())
                                     && size() == outer_geometry.size();
     if (frame_fitted || !isVisible() || windowState() != Qt::WindowNoState || !framed_as_designed)
         return;
     frame_fitted = true;
-    resize(outer_geometry.size() - (frame.size() - size()));
+    xcb_connection_t* x11 = x11_connection();
+    if (!x11) {
+        resize(outer_geometry.size() - (frame.size() - size()));
+        return;
+    }
+    // In the screen's pixels: Qt would send the position along, rounded to logical pixels, and
+    // round the frame. The size alone keeps the frame's corner where it stands.
+    const xcb_window_t window = xcb_window_t(winId());
+    const QMargins widths = frame_extents(x11, window);
+    const QSize outer = outer_geometry.size() * devicePixelRatioF();
+    const quint32 client[] = {quint32(outer.width() - widths.left() - widths.right()),
+                              quint32(outer.height() - widths.top() - widths.bottom())};
+    xcb_configure_window(x11, window, XCB_CONFIG_WINDOW_WIDTH | XCB_CONFIG_WINDOW_HEIGHT, client);
+    xcb_flush(x11);
+}
+
+// The designed place is in the screen's pixels, the frame's corner is known in logical ones,
+// rounded: on a scaled screen it may be off by less than one logical pixel.
+bool Form::at_designed_place(QPoint frame_corner) const
+{
+    const qreal factor = devicePixelRatioF();
+    return std::abs(frame_corner.x() * factor - outer_geometry.x()) < factor
+           && std::abs(frame_corner.y() * factor - outer_geometry.y()) < factor;
 }
 
 bool Form::eventFilter(QObject* watched, QEvent* event)

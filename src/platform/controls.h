@@ -123,10 +123,13 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void place_on_x11();
     void fit_frame();
+    bool at_designed_place(QPoint frame_corner) const;
     void update_extent();
 
     const QRect outer_geometry;
+    bool shown_before = false;
     bool frame_fitted = false;
 };
 
