@@ -184,7 +184,12 @@ Form::Form(QRect designed)
     setWidgetResizable(true);
     setFrameShape(QFrame::NoFrame);
     setFocusPolicy(Qt::NoFocus);
-    // Before the window manager frames the window, the client area takes the outer size.
+    // The window scales as a whole with the screen: its sizes are logical pixels, which Qt
+    // multiplies by the scale factor, the outer size included. Controls and fonts grow by that
+    // factor, so a window kept at its designed outer size would hide the answer field, the count
+    // and the choice of the largest quantity behind scroll bars. Only the place stays as designed,
+    // in the screen's pixels (place_on_x11). Before the window manager frames the window, the
+    // client area takes the outer size.
     move(outer_geometry.topLeft());
     resize(outer_geometry.size());
 }

@@ -112,7 +112,8 @@ Widget* placed(Widget* control, QPoint place, const char* name)
 class Form : public QScrollArea {
     Q_OBJECT
 public:
-    // The geometry is the window's outer rectangle, frame and title bar included.
+    // The geometry is the window's outer rectangle, frame and title bar included, as designed
+    // for 96 dpi: on X11 its corner is a place in the screen's pixels, its size scales.
     explicit Form(QRect outer_geometry);
 
     // The parent of the window's controls.
