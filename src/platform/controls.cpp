@@ -150,26 +150,28 @@ xcb_connection_t* x11_connection()
     return x11 && QGuiApplication::platformName() == QLatin1String("xcb") ? x11->connection() : nullptr;
 }
 
-// The frame's widths in the screen's pixels, as the window manager gives them; Qt's logical
-// frame is rounded on a scaled screen.
-QMargins frame_extents(xcb_connection_t* x11, xcb_window_t window)
+// An xcb reply, freed as xcb asks.
+template <class T>
+using Reply = std::unique_ptr<T, decltype(&std::free)>;
+
+// What the frame adds to the window's width and height in the screen's pixels, as the window
+// manager tells it in _NET_FRAME_EXTENTS; Qt knows the frame in logical pixels, rounded on a
+// scaled screen, which serves where the window manager does not tell.
+QSize frame_extent(xcb_connection_t* x11, xcb_window_t window, QSize fallback)
 {
-    using Reply = std::unique_ptr<void, decltype(&std::free)>;
     static constexpr char name[] = "_NET_FRAME_EXTENTS";
-    const Reply atom(xcb_intern_atom_reply(x11, xcb_intern_atom(x11, true, sizeof name - 1, name), nullptr), &std::free);
+    const Reply<xcb_intern_atom_reply_t> atom(
+        xcb_intern_atom_reply(x11, xcb_intern_atom(x11, true, sizeof name - 1, name), nullptr), &std::free);
     if (!atom)
-        return {};
-    const Reply property(xcb_get_property_reply(x11,
-                                                xcb_get_property(x11, false, window,
-                                                                 static_cast<xcb_intern_atom_reply_t*>(atom.get())->atom,
-                                                                 XCB_ATOM_CARDINAL, 0, 4),
-                                                nullptr),
-                         &std::free);
-    auto* reply = static_cast<xcb_get_property_reply_t*>(property.get());
-    if (!reply || xcb_get_property_value_length(reply) != 4 * sizeof(quint32))
-        return {};
-    const auto* widths = static_cast<const quint32*>(xcb_get_property_value(reply));
-    return QMargins(int(widths[0]), int(widths[2]), int(widths[1]), int(widths[3]));
+        return fallback;
+    const Reply<xcb_get_property_reply_t> property(
+        xcb_get_property_reply(x11, xcb_get_property(x11, false, window, atom->atom, XCB_ATOM_CARDINAL, 0, 4), nullptr),
+        &std::free);
+    if (!property || xcb_get_property_value_length(property.get()) != 4 * sizeof(quint32))
+        return fallback;
+    // Left, right, top, bottom.
+    const auto* widths = static_cast<const quint32*>(xcb_get_property_value(property.get()));
+    return QSize(int(widths[0] + widths[1]), int(widths[2] + widths[3]));
 }
 
 } // namespace
@@ -250,11 +252,10 @@ void Form::fit_frame()
     // In the screen's pixels: Qt would send the position along, rounded to logical pixels, and
     // round the frame. The size alone keeps the frame's corner where it stands.
     const xcb_window_t window = xcb_window_t(winId());
-    const QMargins widths = frame_extents(x11, window);
-    const QSize outer = outer_geometry.size() * devicePixelRatioF();
-    const quint32 client[] = {quint32(outer.width() - widths.left() - widths.right()),
-                              quint32(outer.height() - widths.top() - widths.bottom())};
-    xcb_configure_window(x11, window, XCB_CONFIG_WINDOW_WIDTH | XCB_CONFIG_WINDOW_HEIGHT, client);
+    const qreal factor = devicePixelRatioF();
+    const QSize client = outer_geometry.size() * factor - frame_extent(x11, window, (frame.size() - size()) * factor);
+    const quint32 extent[] = {quint32(client.width()), quint32(client.height())};
+    xcb_configure_window(x11, window, XCB_CONFIG_WINDOW_WIDTH | XCB_CONFIG_WINDOW_HEIGHT, extent);
     xcb_flush(x11);
 }
 
