@@ -240,21 +240,23 @@ void Form::place_on_x11()
 void Form::fit_frame()
 {
     const QRect frame = frameGeometry();
-    const bool framed_as_designed = frame.size() != size() && at_designed_place(frame.topLeft())
-                                    && size() == outer_geometry.size();
+    // While the window manager frames the window, Qt may know a frame smaller than the window.
+    const QSize border = frame.size() - size();
+    const bool framed = border.width() >= 0 && border.height() >= 0 && !border.isNull();
+    const bool framed_as_designed = framed && at_designed_place(frame.topLeft()) && size() == outer_geometry.size();
     if (frame_fitted || !isVisible() || windowState() != Qt::WindowNoState || !framed_as_designed)
         return;
     frame_fitted = true;
     xcb_connection_t* x11 = x11_connection();
     if (!x11) {
-        resize(outer_geometry.size() - (frame.size() - size()));
+        resize(outer_geometry.size() - border);
         return;
     }
     // In the screen's pixels: Qt would send the position along, rounded to logical pixels, and
     // round the frame. The size alone keeps the frame's corner where it stands.
     const xcb_window_t window = xcb_window_t(winId());
     const qreal factor = devicePixelRatioF();
-    const QSize client = outer_geometry.size() * factor - frame_extent(x11, window, (frame.size() - size()) * factor);
+    const QSize client = outer_geometry.size() * factor - frame_extent(x11, window, border * factor);
     const quint32 extent[] = {quint32(client.width()), quint32(client.height())};
     xcb_configure_window(x11, window, XCB_CONFIG_WINDOW_WIDTH | XCB_CONFIG_WINDOW_HEIGHT, extent);
     xcb_flush(x11);
