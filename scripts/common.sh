@@ -17,13 +17,14 @@ install_missing() {
     DEBIAN_FRONTEND=noninteractive "${as_root[@]}" apt-get install -y --no-install-recommends "${missing[@]}"
 }
 
-build_packages=(cmake make g++ qt6-base-dev libgl-dev fonts-liberation)
+build_packages=(cmake make g++ qt6-base-dev libgl-dev fonts-liberation libxcb1-dev)
 # Qt's Wayland platform, so that the program runs natively in a Wayland session.
 run_packages=(qt6-wayland)
 # A private D-Bus session with the accessibility bus and registry, pyatspi to drive the program,
-# and weston's headless backend for the Wayland session.
+# and weston's headless backend for the Wayland session; xrdb and ImageMagick for the scaled
+# desktop's test.
 test_packages=(xvfb xauth openbox x11-utils xdotool libsm-dev desktop-file-utils appstream clang libclang-rt-dev
-               dbus-daemon at-spi2-core python3-pyatspi weston)
+               dbus-daemon at-spi2-core python3-pyatspi weston x11-xserver-utils imagemagick)
 
 build_program() {
     cmake -S "$top" -B "$build" -DCMAKE_BUILD_TYPE="${BUILD_TYPE:-RelWithDebInfo}" "$@"

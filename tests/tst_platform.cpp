@@ -25,6 +25,8 @@ private slots:
     void error_text_gets_final_stop();
     void guarded_handler_shows_failure_and_skips_rest();
     void error_box_is_modal_stop_box_and_gives_focus_back();
+    void error_box_is_wide_enough_for_caption_and_text_data();
+    void error_box_is_wide_enough_for_caption_and_text();
 
     void program_write_runs_change_at_once_with_cursor_at_start();
     void writing_same_text_changes_nothing();
@@ -40,6 +42,8 @@ private slots:
     void picture_is_centred_unscaled_data();
     void picture_is_centred_unscaled();
     void larger_picture_is_cut_around_its_centre();
+    void picture_fills_scaled_area_data();
+    void picture_fills_scaled_area();
     void damaged_picture_keeps_old_one();
     void empty_file_blanks_picture();
 };
@@ -140,6 +144,34 @@ void TstPlatform::error_box_is_modal_stop_box_and_gives_focus_back()
                                 QString::number(int(QMessageBox::Ok)), QString::number(Qt::ApplicationModal)})
                        .join('|'));
     QTRY_COMPARE(QApplication::focusWidget(), field);
+}
+
+void TstPlatform::error_box_is_wide_enough_for_caption_and_text_data()
+{
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<int>("least_width");
+    QTest::newRow("short") << "Bitmap ist ungültig" << 240;
+    // Longer texts the box breaks into lines, as the platform's message box does.
+    const QString longer = "Datei ./bilder/fzb_03_blau.bmp kann nicht geöffnet werden";
+    QTest::newRow("as wide as its text") << longer << QFontMetrics(QApplication::font()).horizontalAdvance(longer);
+}
+
+void TstPlatform::error_box_is_wide_enough_for_caption_and_text()
+{
+    QFETCH(QString, message);
+    QFETCH(int, least_width);
+    int width = 0;
+    QString text;
+    QTimer::singleShot(0, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        QVERIFY(box);
+        width = box->width();
+        text = box->text();
+        box->button(QMessageBox::Ok)->click();
+    });
+    platform::show_error(message);
+    QCOMPARE(text, message + ".");
+    QVERIFY2(width >= least_width, qPrintable(QString::number(width)));
 }
 
 void TstPlatform::program_write_runs_change_at_once_with_cursor_at_start()
@@ -326,6 +358,53 @@ void TstPlatform::larger_picture_is_cut_around_its_centre()
     view.resize(400, 225);
     view.load("./large.bmp");
     QCOMPARE(painted(view), picture.copy(1, 2, 400, 225));
+}
+
+void TstPlatform::picture_fills_scaled_area_data()
+{
+    QTest::addColumn<qreal>("factor");
+    QTest::addColumn<bool>("smooth");
+    QTest::newRow("1") << 1.0 << false;
+    QTest::newRow("1.25") << 1.25 << true;
+    QTest::newRow("1.5") << 1.5 << true;
+    QTest::newRow("2") << 2.0 << false;
+    QTest::newRow("3") << 3.0 << false;
+}
+
+// A chequerboard of single pixels: at a whole factor each pixel is a sharp block of the
+// factor's size; at any other factor the filter mixes the two colours.
+void TstPlatform::picture_fills_scaled_area()
+{
+    QFETCH(qreal, factor);
+    QFETCH(bool, smooth);
+    WorkingDirectory here(false);
+    QImage picture(400, 225, QImage::Format_RGB32);
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x)
+            picture.setPixel(x, y, (x + y) % 2 ? qRgb(255, 0, 0) : qRgb(0, 0, 255));
+    QVERIFY(picture.save("board.bmp", "BMP"));
+    platform::PictureView view(nullptr);
+    view.resize(400, 225);
+    view.load("./board.bmp");
+
+    QImage screen(QSize(400, 225) * factor, QImage::Format_RGB32);
+    screen.setDevicePixelRatio(factor);
+    screen.fill(Qt::white);
+    view.render(&screen);
+    screen.setDevicePixelRatio(1);
+    if (!smooth) {
+        const int whole = int(factor);
+        QCOMPARE(screen, picture.scaled(picture.size() * whole));
+        return;
+    }
+    int mixed = 0;
+    for (int y = 0; y < screen.height(); ++y)
+        for (int x = 0; x < screen.width(); ++x) {
+            const QRgb pixel = screen.pixel(x, y);
+            QVERIFY2(qGreen(pixel) == 0, qPrintable(QStringLiteral("background at %1, %2").arg(x).arg(y)));
+            mixed += qRed(pixel) != 0 && qBlue(pixel) != 0;
+        }
+    QVERIFY(mixed > screen.width() * screen.height() / 2);
 }
 
 void TstPlatform::damaged_picture_keeps_old_one()

@@ -1,14 +1,20 @@
 #include "platform/controls.h"
 
 #include <QButtonGroup>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QProxyStyle>
 #include <QRadioButton>
 #include <QSignalBlocker>
 
+#include <xcb/xcb.h>
+
 #include <algorithm>
+#include <cmath>
+#include <cstdlib>
 #include <limits>
+#include <memory>
 
 namespace platform {
 
@@ -136,6 +142,41 @@ void RadioGroup::resizeEvent(QResizeEvent* event)
         items[i]->setGeometry(area.left(), area.top() + i * item_height, area.width(), item_height);
 }
 
+namespace {
+
+// Qt's connection to the X server where the program runs on X11, none elsewhere.
+xcb_connection_t* x11_connection()
+{
+    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    return x11 && QGuiApplication::platformName() == QLatin1String("xcb") ? x11->connection() : nullptr;
+}
+
+// An xcb reply, freed as xcb asks.
+template <class T>
+using Reply = std::unique_ptr<T, decltype(&std::free)>;
+
+// What the frame adds to the window's width and height in the screen's pixels, as the window
+// manager tells it in _NET_FRAME_EXTENTS; Qt knows the frame in logical pixels, rounded on a
+// scaled screen, which serves where the window manager does not tell.
+QSize frame_extent(xcb_connection_t* x11, xcb_window_t window, QSize fallback)
+{
+    static constexpr char name[] = "_NET_FRAME_EXTENTS";
+    const Reply<xcb_intern_atom_reply_t> atom(
+        xcb_intern_atom_reply(x11, xcb_intern_atom(x11, true, sizeof name - 1, name), nullptr), &std::free);
+    if (!atom)
+        return fallback;
+    const Reply<xcb_get_property_reply_t> property(
+        xcb_get_property_reply(x11, xcb_get_property(x11, false, window, atom->atom, XCB_ATOM_CARDINAL, 0, 4), nullptr),
+        &std::free);
+    if (!property || xcb_get_property_value_length(property.get()) != 4 * sizeof(quint32))
+        return fallback;
+    // Left, right, top, bottom.
+    const auto* widths = static_cast<const quint32*>(xcb_get_property_value(property.get()));
+    return QSize(int(widths[0] + widths[1]), int(widths[2] + widths[3]));
+}
+
+} // namespace
+
 Form::Form(QRect designed)
     : outer_geometry(designed)
 {
@@ -146,7 +187,12 @@ Form::Form(QRect designed)
     setWidgetResizable(true);
     setFrameShape(QFrame::NoFrame);
     setFocusPolicy(Qt::NoFocus);
-    // Before the window manager frames the window, the client area takes the outer size.
+    // The window scales as a whole with the screen: its sizes are logical pixels, which Qt
+    // multiplies by the scale factor, the outer size included. Controls and fonts grow by that
+    // factor, so a window kept at its designed outer size would hide the answer field, the count
+    // and the choice of the largest quantity behind scroll bars. Only the place stays as designed,
+    // in the screen's pixels (place_on_x11). Before the window manager frames the window, the
+    // client area takes the outer size.
     move(outer_geometry.topLeft());
     resize(outer_geometry.size());
 }
@@ -155,6 +201,12 @@ bool Form::event(QEvent* event)
 {
     const bool handled = QScrollArea::event(event);
     switch (event->type()) {
+    case QEvent::Show:
+        // Sent before the window is mapped, so the window manager frames it in place at once.
+        if (!shown_before && !event->spontaneous())
+            place_on_x11();
+        shown_before = true;
+        break;
     case QEvent::Move:
     case QEvent::Resize:
     case QEvent::WindowStateChange:
@@ -169,6 +221,18 @@ bool Form::event(QEvent* event)
     return handled;
 }
 
+// Qt maps a logical position to the screen's pixels by the scale factor, which would move the
+// window away from its designed place, or past the screen's edge, on a scaled X11 desktop; so the
+// designed place goes to the window manager in the screen's own pixels. The window's gravity,
+// set by Qt for a position that includes the frame, puts the frame's corner there.
+void Form::place_on_x11()
+{
+    if (xcb_connection_t* x11 = x11_connection()) {
+        const quint32 place[] = {quint32(outer_geometry.x()), quint32(outer_geometry.y())};
+        xcb_configure_window(x11, xcb_window_t(winId()), XCB_CONFIG_WINDOW_X | XCB_CONFIG_WINDOW_Y, place);
+    }
+}
+
 // Once the window manager has framed the window where it was designed, the client shrinks by
 // the frame so that the outer size is the designed one; the frame's top left corner stays.
 // A window that the window manager has placed or sized itself, maximised say, keeps that
@@ -176,12 +240,35 @@ bool Form::event(QEvent* event)
 void Form::fit_frame()
 {
     const QRect frame = frameGeometry();
-    const bool framed_as_designed = frame.size() != size() && frame.topLeft() == outer_geometry.topLeft()
-                                    && size() == outer_geometry.size();
+    // While the window manager frames the window, Qt may know a frame smaller than the window.
+    const QSize border = frame.size() - size();
+    const bool framed = border.width() >= 0 && border.height() >= 0 && !border.isNull();
+    const bool framed_as_designed = framed && at_designed_place(frame.topLeft()) && size() == outer_geometry.size();
     if (frame_fitted || !isVisible() || windowState() != Qt::WindowNoState || !framed_as_designed)
         return;
     frame_fitted = true;
-    resize(outer_geometry.size() - (frame.size() - size()));
+    xcb_connection_t* x11 = x11_connection();
+    if (!x11) {
+        resize(outer_geometry.size() - border);
+        return;
+    }
+    // In the screen's pixels: Qt would send the position along, rounded to logical pixels, and
+    // round the frame. The size alone keeps the frame's corner where it stands.
+    const xcb_window_t window = xcb_window_t(winId());
+    const qreal factor = devicePixelRatioF();
+    const QSize client = outer_geometry.size() * factor - frame_extent(x11, window, border * factor);
+    const quint32 extent[] = {quint32(client.width()), quint32(client.height())};
+    xcb_configure_window(x11, window, XCB_CONFIG_WINDOW_WIDTH | XCB_CONFIG_WINDOW_HEIGHT, extent);
+    xcb_flush(x11);
+}
+
+// The designed place is in the screen's pixels, the frame's corner is known in logical ones,
+// rounded: on a scaled screen it may be off by less than one logical pixel.
+bool Form::at_designed_place(QPoint frame_corner) const
+{
+    const qreal factor = devicePixelRatioF();
+    return std::abs(frame_corner.x() * factor - outer_geometry.x()) < factor
+           && std::abs(frame_corner.y() * factor - outer_geometry.y()) < factor;
 }
 
 bool Form::eventFilter(QObject* watched, QEvent* event)

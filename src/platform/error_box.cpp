@@ -1,12 +1,30 @@
 #include "platform/error_box.h"
 
 #include <QApplication>
+#include <QGridLayout>
 #include <QMessageBox>
 #include <QPointer>
+#include <QSpacerItem>
 
 namespace platform {
 
 namespace {
+
+// Wide enough for a window manager to show the caption beside its buttons, however short the
+// text; a logical width, so it grows with the screen's scale.
+constexpr int least_width = 240;
+
+// The message box sizes itself to its contents whenever it is shown; a row of the least width
+// below them is the one way to widen it that it keeps.
+void widen(QMessageBox& box)
+{
+    auto* grid = qobject_cast<QGridLayout*>(box.layout());
+    if (!grid)
+        return;
+    const QMargins margins = grid->contentsMargins();
+    grid->addItem(new QSpacerItem(least_width - margins.left() - margins.right(), 0), grid->rowCount(), 0, 1,
+                  grid->columnCount());
+}
 
 void message_box(const QString& text)
 {
@@ -14,6 +32,7 @@ void message_box(const QString& text)
     // Over the active window, where the child is looking; at start-up there is none yet.
     QMessageBox box(QMessageBox::Critical, QCoreApplication::applicationName(), text, QMessageBox::Ok, active);
     box.setWindowModality(Qt::ApplicationModal);
+    widen(box);
     box.exec();
     // The window returns to where it was, its focus widget with it.
     if (active)

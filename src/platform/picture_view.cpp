@@ -4,6 +4,8 @@
 
 #include <QPainter>
 
+#include <cmath>
+
 namespace platform {
 
 namespace {
@@ -46,6 +48,9 @@ void PictureView::update_opacity()
                  !shown.hasAlphaChannel() && shown.width() >= width() && shown.height() >= height());
 }
 
+// The picture's pixels are logical pixels: on a scaled screen the painter maps them to the
+// screen's pixels in one step. At a whole factor each becomes a sharp block; at any other
+// factor blocks of uneven size would show, so the picture is filtered instead.
 void PictureView::paintEvent(QPaintEvent*)
 {
     if (shown.isNull())
@@ -53,6 +58,8 @@ void PictureView::paintEvent(QPaintEvent*)
     // Integer division rounds toward zero: an odd leftover pixel falls to the right or bottom.
     const QPoint corner((width() - shown.width()) / 2, (height() - shown.height()) / 2);
     QPainter painter(this);
+    const qreal factor = painter.deviceTransform().m11();
+    painter.setRenderHint(QPainter::SmoothPixmapTransform, factor != std::round(factor));
     painter.drawImage(corner, shown);
 }
 

@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Runs the given command in a Wayland session of its own, weston with its headless backend, and
 # ends weston afterwards; the command's exit code is the script's, or 77 (skipped) where weston
-# cannot start.
+# cannot start. Options before the command go to weston, such as --scale=2 for the output.
+#
+#     on_weston.sh [WESTON_OPTION...] COMMAND...
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/../packaging/x_server.sh"
 
@@ -10,7 +12,12 @@ export XDG_RUNTIME_DIR="$work" XDG_CONFIG_HOME="$work"
 unset DISPLAY QT_QPA_PLATFORM SESSION_MANAGER
 # Weston 10 and 14 both take the backend by its module's name.
 command -v weston >/dev/null || { echo "SKIP: weston is not installed" >&2; exit 77; }
-weston --backend=headless-backend.so --socket=weston --idle-time=0 --log="$work/weston.log" </dev/null &
+options=()
+while [[ "${1:-}" == --* ]]; do
+    options+=("$1")
+    shift
+done
+weston --backend=headless-backend.so --socket=weston --idle-time=0 --log="$work/weston.log" "${options[@]}" </dev/null &
 started+=($!)
 for _ in $(seq 100); do
     [ -S "$work/weston" ] && break

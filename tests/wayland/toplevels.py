@@ -1,8 +1,10 @@
 """Stands between Wayland clients and the compositor, passing everything through, and reads
-what the clients ask of their top-level windows: title, app id, parent. It can also send a
-window the compositor's request to close, as a desktop's close box does."""
+what the clients ask of their top-level windows: title, app id, parent, and the pixels they
+show with the buffer's scale. It can also send a window the compositor's request to close, as a
+desktop's close box does."""
 
 import array
+import mmap
 import os
 import socket
 import struct
@@ -23,6 +25,11 @@ class Toplevel:
         self.app_id = None
         self.parent = None
         self.destroyed = False
+        self.surface = None  # the wl_surface beneath, once known
+
+    def shown(self):
+        """The buffer last committed to the window's surface, or None."""
+        return self.connection.surfaces.get(self.surface, {}).get("shown")
 
     def close(self):
         """Sends xdg_toplevel.close, the compositor's request to close the window."""
@@ -39,6 +46,21 @@ def string_at(body, offset):
     return text, offset + 4 + (length + 3) // 4 * 4
 
 
+class Buffer:
+    """A client's shared-memory buffer: its size in pixels, and a view of its rows, four bytes a
+    pixel, blue, green, red and alpha (or unused) in that order."""
+
+    def __init__(self, pool, offset, width, height, stride):
+        self.pool, self.offset = pool, offset
+        self.width, self.height, self.stride = width, height, stride
+        self.scale = 1
+
+    def row(self, y):
+        with mmap.mmap(self.pool, 0, prot=mmap.PROT_READ) as memory:
+            start = self.offset + y * self.stride
+            return memory[start:start + self.width * 4]
+
+
 class Connection:
     """One client's connection, relayed whole message by whole message towards the client so
     that an event of ours never lands inside one of the compositor's."""
@@ -48,6 +70,11 @@ class Connection:
         self.client = client
         self.compositor = compositor
         self.interfaces = {1: "wl_display"}
+        self.received_fds = []  # copies of the file descriptors the client sent, not yet claimed
+        self.pools = {}
+        self.buffers = {}
+        self.surfaces = {}  # wl_surface: the buffer and scale pending and shown
+        self.xdg_surfaces = {}  # xdg_surface: its wl_surface
         self.to_client = threading.Lock()
         for pump in (self.from_client, self.from_compositor):
             threading.Thread(target=pump, daemon=True).start()
@@ -84,6 +111,7 @@ class Connection:
                 data, fds = self.receive(self.client)
                 if not data:
                     break
+                self.received_fds += [os.dup(fd) for fd in fds]
                 self.send(self.compositor, data, fds)
                 pending += data
                 while len(pending) >= HEADER.size:
@@ -131,12 +159,18 @@ class Connection:
         elif interface == "wl_registry" and opcode == 0:  # bind(name, interface, version, id)
             name, offset = string_at(body, 4)
             self.interfaces[struct.unpack_from("<I", body, offset + 4)[0]] = name
-        elif interface == "xdg_wm_base" and opcode == 2:  # get_xdg_surface
-            self.interfaces[struct.unpack_from("<I", body)[0]] = "xdg_surface"
+        elif interface == "xdg_wm_base" and opcode == 2:  # get_xdg_surface(id, surface)
+            new_id, surface = struct.unpack_from("<II", body)
+            self.interfaces[new_id] = "xdg_surface"
+            self.xdg_surfaces[new_id] = surface
         elif interface == "xdg_surface" and opcode == 1:  # get_toplevel
             new_id = struct.unpack_from("<I", body)[0]
             self.interfaces[new_id] = "xdg_toplevel"
-            self.watcher.add(Toplevel(self, new_id, object_id))
+            toplevel = Toplevel(self, new_id, object_id)
+            toplevel.surface = self.xdg_surfaces.get(object_id)
+            self.watcher.add(toplevel)
+        elif interface in ("wl_compositor", "wl_shm", "wl_shm_pool", "wl_surface"):
+            self.buffer_request(interface, object_id, opcode, body)
         elif interface == "xdg_surface" and opcode == 3:  # set_window_geometry(x, y, width, height)
             if toplevel := self.watcher.live(self, object_id, by_surface=True):
                 toplevel.geometry = struct.unpack_from("<ii", body, 8)
@@ -150,6 +184,30 @@ class Connection:
                 toplevel.title = string_at(body, 0)[0]
             elif opcode == 3:
                 toplevel.app_id = string_at(body, 0)[0]
+
+
+    def buffer_request(self, interface, object_id, opcode, body):
+        """Follows shared-memory buffers from their pool to the surface they are shown on."""
+        if interface == "wl_compositor" and opcode == 0:  # create_surface(id)
+            new_id = struct.unpack_from("<I", body)[0]
+            self.interfaces[new_id] = "wl_surface"
+            self.surfaces[new_id] = {"buffer": None, "scale": 1, "shown": None}
+        elif interface == "wl_shm" and opcode == 0 and self.received_fds:  # create_pool(id, fd, size)
+            new_id = struct.unpack_from("<I", body)[0]
+            self.interfaces[new_id] = "wl_shm_pool"
+            self.pools[new_id] = self.received_fds.pop(0)
+        elif interface == "wl_shm_pool" and opcode == 0 and object_id in self.pools:  # create_buffer
+            new_id, offset, width, height, stride = struct.unpack_from("<Iiiii", body)
+            self.buffers[new_id] = Buffer(self.pools[object_id], offset, width, height, stride)
+        elif interface == "wl_surface" and object_id in self.surfaces:
+            surface = self.surfaces[object_id]
+            if opcode == 1:  # attach(buffer, x, y)
+                surface["buffer"] = self.buffers.get(struct.unpack_from("<I", body)[0])
+            elif opcode == 8:  # set_buffer_scale(scale)
+                surface["scale"] = struct.unpack_from("<i", body)[0]
+            elif opcode == 6 and surface["buffer"]:  # commit
+                surface["buffer"].scale = surface["scale"]
+                surface["shown"] = surface["buffer"]
 
 
 class Watcher:

@@ -4,11 +4,29 @@
 # licence window going with the exercise window when it is minimised and restored, the
 # program ending with exit code 0 when the exercise window is closed, and the start states
 # that a window manager's rules give it.
+#
+#     tst_desktop.sh BUILD_DIR [DPI]
+#
+# With a DPI other than 96 the desktop is scaled by DPI / 96 (Xft.dpi): the frames still stand
+# at their designed places in screen pixels, the windows, the client areas and the picture grow
+# by the factor, and the start states are left to the run at 96.
 set -euo pipefail
 
 source "$(dirname "${BASH_SOURCE[0]}")/../packaging/x_server.sh"
 
 build=$1
+dpi=${2:-96}
+echo "Xft.dpi: $dpi" | xrdb -nocpp -merge
+
+# A length of the design scaled to the screen's pixels: rounded as Qt rounds it, or rounded
+# "up" or "down".
+scaled() {
+    awk -v l="$1" -v dpi="$dpi" -v how="${2:-}" 'BEGIN {
+        v = l * dpi / 96; r = int(v + 0.5)
+        if (how == "up") r = (int(v) == v ? v : int(v) + 1)
+        if (how == "down") r = int(v)
+        print r }'
+}
 
 # Replaces the window manager by openbox with Alt+F4 to close a window, Super+F10 to toggle
 # maximising, and a rule that puts the exercise window into the start state $1 ("maximized",
@@ -55,14 +73,33 @@ outer_geometry() {
     echo "$((x - left)),$((y - top)) $((width + left + right))x$((height + top + bottom))"
 }
 
-# Waits for window $1, named $3, to be framed at its designed outer geometry $2; while the
-# window manager maps and frames it, the geometry read may be a passing one.
+# Whether the outer geometry $1 has its corner at $2,$3 and a size within one pixel of $4x$5:
+# on a scaled desktop Qt asks the window manager for sizes in steps of the rounded factor.
+outer_is() {
+    local x y width height
+    IFS=', x' read -r x y width height <<<"$1"
+    [ "$x" -eq "$2" ] && [ "$y" -eq "$3" ] && [ "$width" -ge "$(($4 - 1))" ] && [ "$width" -le "$(($4 + 1))" ] &&
+        [ "$height" -ge "$(($5 - 1))" ] && [ "$height" -le "$(($5 + 1))" ]
+}
+
+# Waits for window $1, named $3, to be framed at its designed outer geometry $2 ("x,y wxh", in
+# pixels at 96 dpi), its corner in screen pixels and its size scaled; while the window manager
+# maps and frames it, the geometry read may be a passing one.
 expect_outer() {
+    local x y width height
+    IFS=', x' read -r x y width height <<<"$2"
+    width=$(scaled "$width") height=$(scaled "$height")
     for _ in $(seq 100); do
-        xprop -id "$1" _NET_FRAME_EXTENTS | grep -q = && [ "$(outer_geometry "$1")" = "$2" ] && return
+        xprop -id "$1" _NET_FRAME_EXTENTS | grep -q = && outer_is "$(outer_geometry "$1")" "$x" "$y" "$width" "$height" &&
+            return
         sleep 0.2
     done
-    fail "$3: frame at $(outer_geometry "$1"), expected $2"
+    fail "$3: frame at $(outer_geometry "$1"), expected $x,$y ${width}x$height"
+}
+
+# The client area's size "wxh".
+client_size() {
+    xwininfo -id "$1" | awk '/^  Width/ { w = $NF } /^  Height/ { h = $NF } END { print w "x" h }'
 }
 
 # Starts the program; $app is its process, $exercise its exercise window.
@@ -72,6 +109,38 @@ start_program() {
     started+=("$app")
     wait_for "exercise window" '[ -n "$(managed Mirabund)" ]'
     exercise=$(managed Mirabund)
+}
+
+# The start screen's controls need 449 x 461 pixels at 96 dpi: the client area holds them all,
+# so no scroll bar shows. The picture area, 400 x 225 at 32, 48, shows the start picture scaled
+# by the factor: at a whole factor exactly, pixel by pixel, at another one filtered, so close to
+# the picture resized by another filter. The window is moved fully onto the screen first,
+# where the X server can read its pixels; a scaled one runs past the screen's edges.
+check_start_screen() {
+    local width height need_width need_height factor_whole
+    IFS=x read -r width height <<<"$(client_size "$exercise")"
+    need_width=$(scaled 449 up) need_height=$(scaled 461 up)
+    [ "$width" -ge "$need_width" ] && [ "$height" -ge "$need_height" ] ||
+        fail "client area ${width}x$height, the controls need ${need_width}x$need_height"
+
+    xdotool windowmove --sync "$exercise" 0 0
+    sleep 0.5
+    local area picture="$build/bilder/bild_start_mirabund.bmp"
+    area="$(scaled 400 down)x$(scaled 225 down)"
+    import -window "$exercise" -crop "$area+$(scaled 32)+$(scaled 48)" +repage "$work/shown.png"
+    factor_whole=$(awk -v d="$dpi" 'BEGIN { print (d % 96 == 0) }')
+    if [ "$factor_whole" = 1 ]; then
+        convert "$picture" -scale "$area!" "$work/expected.png"
+        local differing
+        differing=$(compare -metric AE "$work/shown.png" "$work/expected.png" null: 2>&1 || true)
+        [ "$differing" = 0 ] || fail "the picture area differs from the picture scaled by $dpi/96 in $differing pixels"
+    else
+        convert "$picture" -resize "$area!" "$work/expected.png"
+        local error
+        error=$(compare -metric RMSE "$work/shown.png" "$work/expected.png" null: 2>&1 | sed 's/.*(\(.*\))/\1/' || true)
+        awk -v e="$error" 'BEGIN { exit !(e < 0.025) }' ||
+            fail "the picture area is not the picture scaled by $dpi/96: relative error $error"
+    fi
 }
 
 # Alt+F4 asks the window manager to close the exercise window, as its close box does.
@@ -86,26 +155,32 @@ close_program() {
 use_window_manager
 start_program
 expect_outer "$exercise" "783,247 464x503" "exercise window"
+# What follows needs the start screen on the screen: the window is moved into the screen's corner
+# and is expected there from then on.
+check_start_screen
+place=$(outer_geometry "$exercise")
+place=${place% *}
 
-# The copyright line, 88, 448 in the client area; a second click only raises the window.
-xdotool mousemove --window "$exercise" 100 454 click 1
+# The copyright line, 88, 448 in the client area at 96 dpi; a second click only raises the window.
+xdotool mousemove --window "$exercise" "$(scaled 100)" "$(scaled 454)" click 1
 wait_for "licence window" '[ -n "$(viewable Lizenzbedingungen)" ]'
 licence=$(viewable Lizenzbedingungen)
 expect_outer "$licence" "192,107 417x303" "licence window"
 xprop -id "$licence" WM_TRANSIENT_FOR | grep -qi "$(printf '0x%x' "$exercise")" ||
     fail "the licence window does not belong to the exercise window"
-xdotool mousemove --window "$exercise" 100 454 click 1
+xdotool mousemove --window "$exercise" "$(scaled 100)" "$(scaled 454)" click 1
 sleep 0.5
 [ "$(viewable Lizenzbedingungen | wc -l)" -eq 1 ] || fail "a second click opened a second licence window"
-expect_outer "$exercise" "783,247 464x503" "exercise window after opening the licence window"
+expect_outer "$exercise" "$place 464x503" "exercise window after opening the licence window"
 
 xdotool windowminimize "$exercise"
 wait_for "minimised program" '[ -z "$(viewable Mirabund)" ] && [ -z "$(viewable Lizenzbedingungen)" ]'
 xdotool windowactivate "$exercise"
 wait_for "restored program" '[ -n "$(viewable Mirabund)" ] && [ -n "$(viewable Lizenzbedingungen)" ]'
-expect_outer "$exercise" "783,247 464x503" "restored exercise window"
+expect_outer "$exercise" "$place 464x503" "restored exercise window"
 expect_outer "$licence" "192,107 417x303" "restored licence window"
 close_program
+[ "$dpi" -eq 96 ] || exit 0
 
 # Started maximised, the window fills the screen; back to normal, it has its designed frame.
 use_window_manager maximized
