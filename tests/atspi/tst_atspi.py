@@ -238,7 +238,7 @@ def on_x11(build, app_id, entry, environment):
 
 
 def on_wayland(build, app_id, entry, environment):
-    sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "wayland"))
+    sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "harness"))
     import toplevels
     watcher = toplevels.Watcher(environment["WAYLAND_DISPLAY"], "watched")
     environment = dict(environment, WAYLAND_DISPLAY="watched")

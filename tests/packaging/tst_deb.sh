@@ -7,7 +7,7 @@
 set -euo pipefail
 here=$(dirname "${BASH_SOURCE[0]}")
 source "$here/../../scripts/common.sh"
-source "$here/x_server.sh"
+source "$here/../harness/x_server.sh"
 
 [ "$(id -u)" -eq 0 ] || fail "needs root to install the package"
 install_missing "${test_packages[@]}" "${package_test_packages[@]}"
@@ -55,7 +55,7 @@ start_from_menu() {
         QT_QPA_PLATFORM=xcb "$launcher" >"$work/output" 2>&1 &
     app=$!
     started+=("$app")
-    wait_for "window" 'window=$(xdotool search --onlyvisible --name "^Mirabund$" 2>/dev/null)'
+    wait_for "window" 'window=$(viewable Mirabund)'
 }
 
 # How many of the window's pixels have the colour $1, as #RRGGBB.
@@ -70,7 +70,7 @@ shows_start_picture() {
     colour=$1
     wait_for "start picture in $3" '[ "$(pixels "$colour")" -gt 20000 ]'
     [ "$(pixels "$2")" -eq 0 ] || fail "with the pictures of $3, the other start picture showed"
-    [ "$(viewable mirabund)" -eq 0 ] || fail "an error box opened with the pictures of $3"
+    [ -z "$(viewable mirabund)" ] || fail "an error box opened with the pictures of $3"
     kill "$app"
     wait "$app" || true
 }

@@ -3,7 +3,7 @@
 # it as the menu does, on an X server of its own: the window must open without an error box,
 # and the launcher takes ~/Mirabund/bilder when it exists.
 set -euo pipefail
-source "$(dirname "${BASH_SOURCE[0]}")/x_server.sh"
+source "$(dirname "${BASH_SOURCE[0]}")/../harness/x_server.sh"
 
 build=$1
 
@@ -13,7 +13,7 @@ start_with_home() {
     HOME=$1 "$launcher" &
     app=$!
     started+=("$app")
-    wait_for "window" '[ "$(viewable Mirabund)" -gt 0 ] || [ "$(viewable mirabund)" -gt 0 ]'
+    wait_for "window" '[ -n "$(viewable Mirabund)" ] || [ -n "$(viewable mirabund)" ]'
 }
 
 for tool in Xvfb xwininfo desktop-file-validate appstreamcli; do
@@ -41,7 +41,7 @@ start_x_server
 export QT_QPA_PLATFORM=xcb
 
 start_with_home "$work/home"
-[ "$(viewable Mirabund)" -eq 1 ] && [ "$(viewable mirabund)" -eq 0 ] ||
+[ "$(viewable Mirabund | wc -l)" -eq 1 ] && [ -z "$(viewable mirabund)" ] ||
     fail "started with the installed pictures, the window did not open alone"
 kill "$app"
 wait "$app" || true
@@ -50,4 +50,4 @@ wait "$app" || true
 # picture; the same check has to see that box, or it proves nothing.
 mkdir -p "$work/own/Mirabund/bilder"
 start_with_home "$work/own"
-[ "$(viewable mirabund)" -eq 1 ] || fail "started with an empty ~/Mirabund/bilder, no error box"
+[ "$(viewable mirabund | wc -l)" -eq 1 ] || fail "started with an empty ~/Mirabund/bilder, no error box"

@@ -5,7 +5,7 @@ picture with each of the picture's pixels a sharp block of factor × factor.
 
     tst_scaled.py BUILD_DIR FACTOR
 
-Runs on the display that on_weston.sh provides, started with --scale=FACTOR. Qt draws no frame
+Runs on the display that tests/harness/on_weston.sh provides, started with --scale=FACTOR. Qt draws no frame
 here, so the buffer holds the client area alone, which has the outer size before a frame is known.
 """
 
@@ -14,7 +14,7 @@ import subprocess
 import sys
 import time
 
-sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "harness"))
 import toplevels  # noqa: E402
 
 TIMEOUT = 20

@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Starts the built program and checks, on the desktop that on_desktop.sh provides, what only
+# Starts the built program and checks, on the desktop that tests/harness/on_x11.sh provides, what only
 # a real desktop shows: both windows' frames at their designed places and outer sizes, the
 # licence window going with the exercise window when it is minimised and restored, the
 # program ending with exit code 0 when the exercise window is closed, and the start states
@@ -12,7 +12,7 @@
 # by the factor, and the start states are left to the run at 96.
 set -euo pipefail
 
-source "$(dirname "${BASH_SOURCE[0]}")/../packaging/x_server.sh"
+source "$(dirname "${BASH_SOURCE[0]}")/../harness/x_server.sh"
 
 build=$1
 dpi=${2:-96}
@@ -56,11 +56,6 @@ managed() {
     for window in $(xdotool search --name "^$1\$" 2>/dev/null); do
         xprop -id "$window" WM_STATE | grep -q "window state" && echo "$window"
     done
-}
-
-# The mapped windows titled exactly $1.
-viewable() {
-    xdotool search --onlyvisible --name "^$1\$" 2>/dev/null || true
 }
 
 # Frame and title bar included: left, top, width and height as "x,y wxh".

@@ -2,7 +2,7 @@
 # Runs the given command on a desktop of its own, an X server with a window manager, and ends
 # both afterwards; the command's exit code is the script's.
 set -euo pipefail
-source "$(dirname "${BASH_SOURCE[0]}")/../packaging/x_server.sh"
+source "$(dirname "${BASH_SOURCE[0]}")/x_server.sh"
 
 start_x_server
 # What runs here must not reach the session manager of the desktop that runs the tests.

@@ -5,7 +5,7 @@
 #
 #     on_weston.sh [WESTON_OPTION...] COMMAND...
 set -euo pipefail
-source "$(dirname "${BASH_SOURCE[0]}")/../packaging/x_server.sh"
+source "$(dirname "${BASH_SOURCE[0]}")/x_server.sh"
 
 # Nothing here reaches the desktop that runs the tests, nor the user's settings.
 export XDG_RUNTIME_DIR="$work" XDG_CONFIG_HOME="$work"

@@ -1,5 +1,5 @@
-# Shared by the install test and scripts/screenshots: an X server of our own, waits that end,
-# and the processes started ended again when the shell exits.
+# Shared by the desktop, Wayland and package tests and scripts/screenshots: an X server of our
+# own, waits that end, and the processes started ended again when the shell exits.
 
 work=$(mktemp -d)
 started=()
@@ -34,12 +34,8 @@ start_x_server() {
     export DISPLAY=":$(cat "$work/display")" XDG_RUNTIME_DIR="$work"
 }
 
-# How many windows named exactly $1 are on screen; Qt keeps an unmapped helper window named
-# like the program, so mapped ones alone count.
+# The mapped windows titled exactly $1, one id a line; Qt keeps an unmapped helper window named
+# like the program, which this leaves out.
 viewable() {
-    local count=0
-    for window in $(xwininfo -root -tree | awk -v name="\"$1\":" '$2 == name { print $1 }'); do
-        xwininfo -id "$window" | grep -q 'Map State: IsViewable' && count=$((count + 1))
-    done
-    echo "$count"
+    xdotool search --onlyvisible --name "^$1\$" 2>/dev/null || true
 }
