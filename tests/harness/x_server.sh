@@ -34,8 +34,11 @@ start_x_server() {
     export DISPLAY=":$(cat "$work/display")" XDG_RUNTIME_DIR="$work"
 }
 
-# The mapped windows titled exactly $1, one id a line; Qt keeps an unmapped helper window named
-# like the program, which this leaves out.
+# The mapped windows titled exactly $1, case included, one id a line; Qt keeps an unmapped
+# helper window named like the program, which this leaves out.
 viewable() {
-    xdotool search --onlyvisible --name "^$1\$" 2>/dev/null || true
+    for window in $(xwininfo -root -tree | awk -v name="\"$1\":" '$2 == name { print $1 }'); do
+        xwininfo -id "$window" | grep -q 'Map State: IsViewable' && echo "$window"
+    done
+    return 0
 }
