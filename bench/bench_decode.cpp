@@ -5,7 +5,7 @@
 #include "bmp_variants.h"
 #include "summary.h"
 
-#include "platform/bitmap.h"
+#include "core/bitmap.h"
 
 #include <benchmark/benchmark.h>
 
@@ -36,7 +36,7 @@ std::span<const std::uint8_t> bytes_of(const QByteArray& file)
 // A file both readers take, so that both timings are of a whole picture.
 bool decode_alike(const QByteArray& file)
 {
-    const platform::Bitmap ours = platform::decode_bitmap(bytes_of(file));
+    const core::Bitmap ours = core::decode_bitmap(bytes_of(file));
     const QImage qt = QImage::fromData(file, "BMP").convertToFormat(QImage::Format_RGB32);
     if (qt.isNull() || ours.width != qt.width() || ours.height != qt.height())
         return false;
@@ -50,7 +50,7 @@ bool decode_alike(const QByteArray& file)
 void decode_ours(benchmark::State& state, const QByteArray& file)
 {
     for (auto _ : state) {
-        platform::Bitmap bitmap = platform::decode_bitmap(bytes_of(file));
+        core::Bitmap bitmap = core::decode_bitmap(bytes_of(file));
         benchmark::DoNotOptimize(bitmap.pixels.data());
     }
 }
@@ -60,9 +60,9 @@ void decode_ours(benchmark::State& state, const QByteArray& file)
 // the reader's buffers would go back to the system every turn and cost fresh pages the next.
 void read_ours(benchmark::State& state, const std::string& path)
 {
-    platform::Bitmap shown;
+    core::Bitmap shown;
     for (auto _ : state) {
-        shown = platform::read_bitmap_file(path);
+        shown = core::read_bitmap_file(path);
         benchmark::DoNotOptimize(shown.pixels.data());
     }
 }
@@ -87,7 +87,7 @@ void decode_qt_rgb32(benchmark::State& state, const QByteArray& file)
 
 void copy_pixel_bytes(benchmark::State& state, const QByteArray& file)
 {
-    const QByteArray pixels = bench::pixel_data(file);
+    const QByteArray pixels = file.mid(qsizetype(bench::header_of(file).data_offset));
     std::vector<std::uint32_t> out(400 * 225);
     for (auto _ : state) {
         std::memcpy(out.data(), pixels.constData(), std::min<std::size_t>(pixels.size(), out.size() * 4));
@@ -117,7 +117,7 @@ int main(int argc, char** argv)
     std::vector<bench::Ratio> ratios{{"ours read/decoded, 24_bit", "read/ours/24_bit", "decode/ours/24_bit", 0.0}};
     for (const Encoding& encoding : encodings) {
         const std::string name = encoding.name;
-        if (bench::bits_per_pixel(encoding.file) != encoding.bits || !decode_alike(encoding.file)) {
+        if (bench::header_of(encoding.file).bit_count != encoding.bits || !decode_alike(encoding.file)) {
             std::fprintf(stderr, "The %s file does not decode to the same picture in Qt and in our reader\n",
                          encoding.name);
             return 1;

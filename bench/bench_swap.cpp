@@ -12,7 +12,7 @@
 #include "summary.h"
 
 #include "exercise/Unit_mirabund.h"
-#include "exercise/rules.h"
+#include "core/rules.h"
 #include "platform/application.h"
 #include "platform/picture_view.h"
 
@@ -32,11 +32,11 @@
 
 namespace {
 
-constexpr int quantities = exercise::largest_quantity + 1;
+constexpr int quantities = core::largest_quantity + 1;
 
 QString quantity_picture(int quantity)
 {
-    return QString::fromStdString(exercise::quantity_picture(quantity));
+    return QString::fromStdString(core::quantity_picture(quantity));
 }
 
 void paint_pending()
@@ -115,7 +115,7 @@ void swap_ours_view(benchmark::State& state)
     PaintCounter paints(&view);
     int quantity = 0;
     for (auto _ : state) {
-        view.load(exercise::quantity_picture(quantity++ % quantities));
+        view.load(core::quantity_picture(quantity++ % quantities));
         paint_pending();
     }
     state.counters["paints"] = paints.per_swap();

@@ -1,7 +1,8 @@
 #include "bmp_variants.h"
 
+#include "core/bitmap_writer.h"
+
 #include <QBuffer>
-#include <QtEndian>
 
 #include <algorithm>
 #include <numeric>
@@ -27,18 +28,6 @@ QImage most_used_colours(const QImage& picture, int colours)
     for (int i = 0; i < std::min<int>(colours, int(order.size())); ++i)
         table.append(exact.color(order[i]));
     return picture.convertToFormat(QImage::Format_Indexed8, table);
-}
-
-void append_u16(QByteArray& out, quint16 value)
-{
-    value = qToLittleEndian(value);
-    out.append(reinterpret_cast<const char*>(&value), 2);
-}
-
-void append_u32(QByteArray& out, quint32 value)
-{
-    value = qToLittleEndian(value);
-    out.append(reinterpret_cast<const char*>(&value), 4);
 }
 
 // Runs of two or more equal pixels are encoded as runs; the pixels between them go out
@@ -96,38 +85,22 @@ QByteArray as_rle8_bmp(const QImage& picture)
 {
     const QImage indexed = most_used_colours(picture, 256);
     const QByteArray data = rle8_rows(indexed);
-    const quint32 table_size = 4 * quint32(indexed.colorCount());
-    const quint32 data_offset = 14 + 40 + table_size;
-
-    QByteArray file("BM");
-    append_u32(file, data_offset + quint32(data.size()));
-    append_u32(file, 0);
-    append_u32(file, data_offset);
-    append_u32(file, 40);
-    append_u32(file, quint32(indexed.width()));
-    append_u32(file, quint32(indexed.height()));
-    append_u16(file, 1);
-    append_u16(file, 8);
-    append_u32(file, 1); // BI_RLE8
-    append_u32(file, quint32(data.size()));
-    append_u32(file, 2835); // 72 pixels per inch
-    append_u32(file, 2835);
-    append_u32(file, quint32(indexed.colorCount()));
-    append_u32(file, 0);
+    core::BitmapFile file;
+    file.width = indexed.width();
+    file.height = indexed.height();
+    file.bit_count = 8;
+    file.compression = core::bi_rle8;
+    file.colours_used = std::uint32_t(indexed.colorCount());
     for (QRgb colour : indexed.colorTable())
-        append_u32(file, colour & 0xFFFFFF);
-    file.append(data);
-    return file;
+        file.palette.push_back(colour & 0xFFFFFF);
+    file.pixels.assign(data.begin(), data.end());
+    const std::vector<std::uint8_t> bytes = core::write_bitmap(file);
+    return QByteArray(reinterpret_cast<const char*>(bytes.data()), qsizetype(bytes.size()));
 }
 
-int bits_per_pixel(const QByteArray& file)
+core::BitmapHeader header_of(const QByteArray& file)
 {
-    return qFromLittleEndian<quint16>(file.constData() + 28);
-}
-
-QByteArray pixel_data(const QByteArray& file)
-{
-    return file.mid(qFromLittleEndian<quint32>(file.constData() + 10));
+    return core::read_bitmap_header({reinterpret_cast<const std::uint8_t*>(file.constData()), std::size_t(file.size())});
 }
 
 } // namespace bench

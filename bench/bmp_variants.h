@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/bitmap_header.h"
+
 #include <QByteArray>
 #include <QImage>
 
@@ -12,10 +14,7 @@ QByteArray as_indexed_bmp(const QImage& picture, int colours);
 // The picture run-length encoded with 8 bits a pixel; Qt writes no compressed bitmaps.
 QByteArray as_rle8_bmp(const QImage& picture);
 
-// The bits per pixel that a bitmap file's header gives.
-int bits_per_pixel(const QByteArray& file);
-
-// The file's pixel data: everything from the offset its header gives.
-QByteArray pixel_data(const QByteArray& file);
+// The headers of a bitmap file, as our reader takes them.
+core::BitmapHeader header_of(const QByteArray& file);
 
 } // namespace bench
