@@ -21,11 +21,14 @@
 namespace core {
 namespace {
 
-// One colour component of a bit-field pixel, scaled from its own width to 8 bits.
+// One colour component of a bit-field pixel, scaled from its own width to 8 bits and rounded
+// to the nearest. In double the product is exact enough: a contiguous mask's maximum is odd,
+// so 255 × value / maximum never lies halfway between two integers.
 class Channel {
 public:
     explicit Channel(std::uint32_t mask)
-        : shift_(mask ? std::countr_zero(mask) : 0), max_(mask ? mask >> shift_ : 0)
+        : shift_(mask ? std::countr_zero(mask) : 0), max_(mask ? mask >> shift_ : 0),
+          scale_(max_ ? 255.0 / max_ : 0)
     {
     }
 
@@ -33,15 +36,13 @@ public:
 
     std::uint32_t operator()(std::uint32_t pixel) const
     {
-        const std::uint32_t value = (pixel >> shift_) & max_;
-        if (max_ == 0xFF || max_ == 0)
-            return value;
-        return static_cast<std::uint32_t>((std::uint64_t{value} * 255 + max_ / 2) / max_);
+        return static_cast<std::uint32_t>(((pixel >> shift_) & max_) * scale_ + 0.5);
     }
 
 private:
-    int shift_ = 0;
-    std::uint32_t max_ = 0;
+    int shift_;
+    std::uint32_t max_;
+    double scale_;
 };
 
 struct Masks {
