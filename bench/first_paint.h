@@ -5,11 +5,10 @@
 #include <QObject>
 
 #include <cstdio>
-#include <ctime>
 
 // Ends a start-up run at the first paint: once the backing store has painted and flushed
-// the window, prints the monotonic clock in nanoseconds for the benchmark that started the
-// process, and ends the event loop.
+// the window, says so on the standard output for the benchmark that started the process,
+// and ends the event loop.
 class FirstPaint : public QObject {
 public:
     explicit FirstPaint(QCoreApplication& application)
@@ -32,9 +31,7 @@ protected:
 private:
     void report()
     {
-        timespec now{};
-        clock_gettime(CLOCK_MONOTONIC, &now);
-        std::printf("%lld\n", static_cast<long long>(now.tv_sec) * 1000000000 + now.tv_nsec);
+        std::puts("painted");
         std::fflush(stdout);
         QCoreApplication::quit();
     }

@@ -353,6 +353,7 @@ void TstBitmap::scales_bit_fields_data()
     QTest::newRow("565 lowest steps") << 16 << 3 << 40u << M{0xF800, 0x07E0, 0x001F} << 0x0821u << 0xFF080408u << false;
     QTest::newRow("565 middle") << 16 << 3 << 40u << M{0xF800, 0x07E0, 0x001F} << 0x8410u << 0xFF848284u << false;
     QTest::newRow("16 bpp rgb is 555") << 16 << 0 << 40u << M{} << 0x801Fu << 0xFF0000FFu << false;
+    QTest::newRow("12 bit field in 16 bpp") << 16 << 3 << 40u << M{0xFFF0, 0x000F, 0} << 0x8008u << 0xFF808800u << false;
     QTest::newRow("10 bit fields") << 32 << 3 << 40u << M{0x3FF00000, 0x000FFC00, 0x000003FF} << 0x200007FFu << 0xFF8000FFu << false;
     QTest::newRow("565 in v2 header") << 16 << 3 << 52u << M{0xF800, 0x07E0, 0x001F} << 0xF81Fu << 0xFFFF00FFu << false;
     QTest::newRow("one bit field") << 16 << 3 << 40u << M{0x8000, 0x4000, 0x0001} << 0x8001u << 0xFFFF00FFu << false;

@@ -22,37 +22,56 @@ namespace core {
 namespace {
 
 // One colour component of a bit-field pixel, scaled from its own width to 8 bits and rounded
-// to the nearest. In double the product is exact enough: a contiguous mask's maximum is odd,
-// so 255 × value / maximum never lies halfway between two integers.
+// to the nearest, as 255 × value / maximum.
+//
+// For the limit on decoding bit-field pictures, a field of up to 8 bits multiplies instead of
+// dividing: 255 / maximum rounded to 16 fraction bits errs by less than any such quotient lies
+// from a half (a contiguous mask's maximum is odd, so none lies on one), which keeps every
+// result exact. Wider fields divide.
 class Channel {
 public:
     explicit Channel(std::uint32_t mask)
         : shift_(mask ? std::countr_zero(mask) : 0), max_(mask ? mask >> shift_ : 0),
-          scale_(max_ ? 255.0 / max_ : 0)
+          scale_(max_ && !wide() ? ((255u << 16) + max_ / 2) / max_ : 0)
     {
     }
 
     bool present() const { return max_ != 0; }
+    bool wide() const { return max_ > 0xFF; }
 
+    template <bool AnyWide>
     std::uint32_t operator()(std::uint32_t pixel) const
     {
-        return static_cast<std::uint32_t>(((pixel >> shift_) & max_) * scale_ + 0.5);
+        const std::uint32_t value = (pixel >> shift_) & max_;
+        if (AnyWide && wide())
+            return static_cast<std::uint32_t>((std::uint64_t{value} * 255 + max_ / 2) / max_);
+        return (value * scale_ + (1u << 15)) >> 16;
     }
 
 private:
     int shift_;
     std::uint32_t max_;
-    double scale_;
+    std::uint32_t scale_;
 };
 
+// Without an alpha mask a pixel is opaque.
 struct Masks {
-    Channel red, green, blue, alpha;
+    explicit Masks(const std::array<std::uint32_t, 4>& masks)
+        : red(masks[0]), green(masks[1]), blue(masks[2]), alpha(masks[3]), opaque_unless_alpha(alpha.present() ? 0 : opaque)
+    {
+    }
 
+    bool any_wide() const { return red.wide() || green.wide() || blue.wide() || alpha.wide(); }
+
+    template <bool AnyWide>
     std::uint32_t colour(std::uint32_t pixel) const
     {
-        const std::uint32_t a = alpha.present() ? alpha(pixel) : 0xFF;
-        return a << 24 | red(pixel) << 16 | green(pixel) << 8 | blue(pixel);
+        return (opaque_unless_alpha | alpha.operator()<AnyWide>(pixel) << 24) | red.operator()<AnyWide>(pixel) << 16
+            | green.operator()<AnyWide>(pixel) << 8 | blue.operator()<AnyWide>(pixel);
     }
+
+    Channel red, green, blue, alpha;
+    std::uint32_t opaque_unless_alpha;
 };
 
 // Rows of 1, 2, 4 or 8 bits a pixel: palette indices, the first pixel in the high bits of a byte.
@@ -61,9 +80,11 @@ void indexed_row(const std::uint8_t* src, std::uint32_t* dst, std::int64_t width
 {
     constexpr int per_byte = 8 / Bits;
     constexpr unsigned index_mask = (1u << Bits) - 1;
-    for (std::int64_t x = 0; x < width; ++x) {
-        const int shift = 8 - Bits * static_cast<int>(x % per_byte + 1);
-        dst[x] = palette[(src[x / per_byte] >> shift) & index_mask];
+    for (std::int64_t x = 0; x < width; x += per_byte) {
+        const unsigned byte = src[x / per_byte];
+        const auto count = static_cast<int>(std::min<std::int64_t>(per_byte, width - x));
+        for (int k = 0; k < count; ++k)
+            dst[x + k] = palette[(byte >> (8 - Bits * (k + 1))) & index_mask];
     }
 }
 
@@ -74,11 +95,11 @@ void bgr_row(const std::uint8_t* src, std::uint32_t* dst, std::int64_t width)
 }
 
 // Rows of 16 or 32 bits a pixel, each colour where its mask says.
-template <int Bytes>
-void bit_field_row(const std::uint8_t* src, std::uint32_t* dst, std::int64_t width, const Masks& masks)
+template <int Bytes, bool AnyWide = false>
+void bit_field_row(const std::uint8_t* src, std::uint32_t* dst, std::int64_t width, Masks masks)
 {
     for (std::int64_t x = 0; x < width; ++x)
-        dst[x] = masks.colour(Bytes == 2 ? u16(src + 2 * x) : u32(src + 4 * x));
+        dst[x] = masks.colour<AnyWide>(Bytes == 2 ? u16(src + 2 * x) : u32(src + 4 * x));
 }
 
 // 64 bits a pixel: blue, green, red and alpha, each a signed fixed-point number with 13
@@ -134,8 +155,7 @@ void decode_uncompressed(const BitmapHeader& header, std::span<const std::uint8_
 {
     const std::int64_t width = header.width;
     const std::uint32_t* palette = header.palette.data();
-    const Masks masks{Channel(header.masks[0]), Channel(header.masks[1]), Channel(header.masks[2]),
-                      Channel(header.masks[3])};
+    const Masks masks(header.masks);
     auto run = [&](auto row) { for_each_row(header, data, out, row); };
     switch (header.bit_count) {
     case 1:
@@ -147,10 +167,14 @@ void decode_uncompressed(const BitmapHeader& header, std::span<const std::uint8_
     case 8:
         return run([&](auto src, auto dst) { indexed_row<8>(src, dst, width, palette); });
     case 16:
+        if (masks.any_wide())
+            return run([&](auto src, auto dst) { bit_field_row<2, true>(src, dst, width, masks); });
         return run([&](auto src, auto dst) { bit_field_row<2>(src, dst, width, masks); });
     case 24:
         return run([&](auto src, auto dst) { bgr_row(src, dst, width); });
     case 32:
+        if (masks.any_wide())
+            return run([&](auto src, auto dst) { bit_field_row<4, true>(src, dst, width, masks); });
         return run([&](auto src, auto dst) { bit_field_row<4>(src, dst, width, masks); });
     default: // 64, the only depth left
         return run([&](auto src, auto dst) { wide_row(src, dst, width); });
