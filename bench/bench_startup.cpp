@@ -1,4 +1,5 @@
-// Start-up as whole processes, from starting the program to its first paint, where it ends:
+// Start-up as whole processes, from starting the program to its first paint, where it ends
+// (and callgrind stops counting):
 // the program's own start-up (startup_mirabund) beside a bare Qt window with the same controls
 // (startup_bare). Limits: at most 1.10 × the bare program's instructions, counted by
 // callgrind because the clock here cannot resolve a few per cent, and at most 1.10 × its
@@ -94,7 +95,7 @@ long run_once(std::vector<std::string> command, const char* platform)
     return usage.ru_maxrss;
 }
 
-// The instructions of one whole run, as callgrind counts them.
+// The instructions from the start to the first paint, as callgrind counts them.
 double instructions(const char* program, const char* platform)
 {
     const std::string counts = std::string("startup.callgrind.") + platform;

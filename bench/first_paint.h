@@ -6,9 +6,11 @@
 
 #include <cstdio>
 
+#include <valgrind/callgrind.h>
+
 // Ends a start-up run at the first paint: once the backing store has painted and flushed
-// the window, says so on the standard output for the benchmark that started the process,
-// and ends the event loop.
+// the window, stops callgrind's count where it runs under callgrind, says so on the standard
+// output for the benchmark that started the process, and ends the event loop.
 class FirstPaint : public QObject {
 public:
     explicit FirstPaint(QCoreApplication& application)
@@ -31,6 +33,7 @@ protected:
 private:
     void report()
     {
+        CALLGRIND_TOGGLE_COLLECT;
         std::puts("painted");
         std::fflush(stdout);
         QCoreApplication::quit();

@@ -74,7 +74,8 @@ struct Masks {
     std::uint32_t opaque_unless_alpha;
 };
 
-// Rows of 1, 2, 4 or 8 bits a pixel: palette indices, the first pixel in the high bits of a byte.
+// Rows of 1, 2, 4 or 8 bits a pixel: palette indices, the first pixel in the high bits of a
+// byte. A byte is read once for all its pixels, for the decoding limit.
 template <int Bits>
 void indexed_row(const std::uint8_t* src, std::uint32_t* dst, std::int64_t width, const std::uint32_t* palette)
 {
@@ -88,10 +89,13 @@ void indexed_row(const std::uint8_t* src, std::uint32_t* dst, std::int64_t width
     }
 }
 
+// For the start-up limit, as the start picture has 24 bits a pixel: each pixel but a row's
+// last is read as one four-byte value, its fourth byte being the next pixel's.
 void bgr_row(const std::uint8_t* src, std::uint32_t* dst, std::int64_t width)
 {
-    for (std::int64_t x = 0; x < width; ++x)
-        dst[x] = bgr_pixel(src + 3 * x);
+    for (std::int64_t x = 0; x + 1 < width; ++x)
+        dst[x] = opaque | (u32(src + 3 * x) & 0xFFFFFF);
+    dst[width - 1] = bgr_pixel(src + 3 * (width - 1));
 }
 
 // Rows of 16 or 32 bits a pixel, each colour where its mask says.
@@ -364,16 +368,19 @@ Bitmap decode_pixels(const BitmapHeader& header, std::span<const std::uint8_t> d
     bitmap.width = static_cast<int>(header.width);
     bitmap.height = static_cast<int>(header.height);
     bitmap.has_alpha = header.has_alpha();
-    // What a stream leaves unset keeps palette entry 0, or black in pictures without a palette.
-    bitmap.pixels.resize(static_cast<std::size_t>(header.width * header.height),
-                         header.bit_count <= 8 ? header.palette[0] : opaque);
+    const auto count = static_cast<std::size_t>(header.width * header.height);
     data = data.first(std::min<std::uint64_t>(data.size(), header.data_size));
-    if (header.run_length_encoded())
-        RleDecoder(header, data, bitmap.pixels.data()).decode();
-    else if (header.compression == os2_huffman)
-        decode_huffman(header, data, bitmap.pixels.data());
-    else
+    if (header.run_length_encoded() || header.compression == os2_huffman) {
+        // What a stream leaves unset keeps palette entry 0, or black in pictures without a palette.
+        bitmap.pixels.assign(count, header.bit_count <= 8 ? header.palette[0] : opaque);
+        if (header.run_length_encoded())
+            RleDecoder(header, data, bitmap.pixels.data()).decode();
+        else
+            decode_huffman(header, data, bitmap.pixels.data());
+    } else {
+        bitmap.pixels.resize(count); // every row is written
         decode_uncompressed(header, data, bitmap.pixels.data());
+    }
     return bitmap;
 }
 
