@@ -12,6 +12,7 @@
 #include <cmath>
 #include <cstring>
 #include <filesystem>
+#include <memory>
 #include <utility>
 
 #include <fcntl.h>
@@ -312,7 +313,14 @@ std::string cannot_open(const std::string& path, int error)
 // is turned away at once: opening does not wait for a FIFO's writer.
 class File {
 public:
-    using Bytes = std::vector<std::uint8_t>;
+    // Bytes read from the file. Their buffer is not cleared before the read, for the start-up
+    // limit: the start picture's file is read whole.
+    struct Bytes {
+        std::unique_ptr<std::uint8_t[]> buffer;
+        std::size_t size = 0;
+
+        std::span<const std::uint8_t> view() const { return {buffer.get(), size}; }
+    };
 
     explicit File(const std::string& path)
         : path_(path), fd_(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK))
@@ -338,11 +346,12 @@ public:
     // when it was opened.
     Bytes read(std::uint64_t offset, std::uint64_t count) const
     {
-        Bytes bytes(offset < size_ ? std::min(count, size_ - offset) : 0);
+        const std::size_t wanted = offset < size_ ? std::min(count, size_ - offset) : 0;
+        Bytes bytes{std::make_unique_for_overwrite<std::uint8_t[]>(wanted)};
         std::size_t done = 0;
-        while (done < bytes.size()) {
+        while (done < wanted) {
             const ssize_t got
-                = ::pread(fd_, bytes.data() + done, bytes.size() - done, static_cast<off_t>(offset + done));
+                = ::pread(fd_, bytes.buffer.get() + done, wanted - done, static_cast<off_t>(offset + done));
             if (got < 0 && errno == EINTR)
                 continue;
             if (got < 0)
@@ -351,7 +360,7 @@ public:
                 break;
             done += static_cast<std::size_t>(got);
         }
-        bytes.resize(done);
+        bytes.size = done;
         return bytes;
     }
 
@@ -368,19 +377,16 @@ Bitmap decode_pixels(const BitmapHeader& header, std::span<const std::uint8_t> d
     bitmap.width = static_cast<int>(header.width);
     bitmap.height = static_cast<int>(header.height);
     bitmap.has_alpha = header.has_alpha();
-    const auto count = static_cast<std::size_t>(header.width * header.height);
+    // What a stream leaves unset keeps palette entry 0, or black in pictures without a palette.
+    bitmap.pixels.resize(static_cast<std::size_t>(header.width * header.height),
+                         header.bit_count <= 8 ? header.palette[0] : opaque);
     data = data.first(std::min<std::uint64_t>(data.size(), header.data_size));
-    if (header.run_length_encoded() || header.compression == os2_huffman) {
-        // What a stream leaves unset keeps palette entry 0, or black in pictures without a palette.
-        bitmap.pixels.assign(count, header.bit_count <= 8 ? header.palette[0] : opaque);
-        if (header.run_length_encoded())
-            RleDecoder(header, data, bitmap.pixels.data()).decode();
-        else
-            decode_huffman(header, data, bitmap.pixels.data());
-    } else {
-        bitmap.pixels.resize(count); // every row is written
+    if (header.run_length_encoded())
+        RleDecoder(header, data, bitmap.pixels.data()).decode();
+    else if (header.compression == os2_huffman)
+        decode_huffman(header, data, bitmap.pixels.data());
+    else
         decode_uncompressed(header, data, bitmap.pixels.data());
-    }
     return bitmap;
 }
 
@@ -400,10 +406,10 @@ Bitmap read_bitmap_file(const std::string& path)
     // The headers come first and are small; the pixel data is read only as far as the
     // picture needs, whatever the file's size.
     const File::Bytes head = file.read(0, max_header_bytes);
-    if (head.empty())
+    if (head.size == 0)
         return {};
-    const BitmapHeader header = read_bitmap_header(head);
-    return decode_pixels(header, file.read(header.data_offset, header.data_size));
+    const BitmapHeader header = read_bitmap_header(head.view());
+    return decode_pixels(header, file.read(header.data_offset, header.data_size).view());
 }
 
 } // namespace core
