@@ -28,23 +28,23 @@ namespace {
 // For the limit on decoding bit-field pictures, a field of up to 8 bits multiplies instead of
 // dividing: 255 / maximum rounded to 16 fraction bits errs by less than any such quotient lies
 // from a half (a contiguous mask's maximum is odd, so none lies on one), which keeps every
-// result exact. Wider fields divide.
+// result exact. Longer fields divide.
 class Channel {
 public:
     explicit Channel(std::uint32_t mask)
         : shift_(mask ? std::countr_zero(mask) : 0), max_(mask ? mask >> shift_ : 0),
-          scale_(max_ && !wide() ? ((255u << 16) + max_ / 2) / max_ : 0)
+          scale_(max_ && !long_field() ? ((255u << 16) + max_ / 2) / max_ : 0)
     {
     }
 
     bool present() const { return max_ != 0; }
-    bool wide() const { return max_ > 0xFF; }
+    bool long_field() const { return max_ > 0xFF; }
 
-    template <bool AnyWide>
-    std::uint32_t operator()(std::uint32_t pixel) const
+    template <bool AnyLong>
+    std::uint32_t scaled(std::uint32_t pixel) const
     {
         const std::uint32_t value = (pixel >> shift_) & max_;
-        if (AnyWide && wide())
+        if (AnyLong && long_field())
             return static_cast<std::uint32_t>((std::uint64_t{value} * 255 + max_ / 2) / max_);
         return (value * scale_ + (1u << 15)) >> 16;
     }
@@ -58,17 +58,21 @@ private:
 // Without an alpha mask a pixel is opaque.
 struct Masks {
     explicit Masks(const std::array<std::uint32_t, 4>& masks)
-        : red(masks[0]), green(masks[1]), blue(masks[2]), alpha(masks[3]), opaque_unless_alpha(alpha.present() ? 0 : opaque)
+        : red(masks[0]), green(masks[1]), blue(masks[2]), alpha(masks[3]),
+          opaque_unless_alpha(alpha.present() ? 0 : opaque)
     {
     }
 
-    bool any_wide() const { return red.wide() || green.wide() || blue.wide() || alpha.wide(); }
+    bool any_long() const
+    {
+        return red.long_field() || green.long_field() || blue.long_field() || alpha.long_field();
+    }
 
-    template <bool AnyWide>
+    template <bool AnyLong>
     std::uint32_t colour(std::uint32_t pixel) const
     {
-        return (opaque_unless_alpha | alpha.operator()<AnyWide>(pixel) << 24) | red.operator()<AnyWide>(pixel) << 16
-            | green.operator()<AnyWide>(pixel) << 8 | blue.operator()<AnyWide>(pixel);
+        return opaque_unless_alpha | alpha.scaled<AnyLong>(pixel) << 24 | red.scaled<AnyLong>(pixel) << 16
+            | green.scaled<AnyLong>(pixel) << 8 | blue.scaled<AnyLong>(pixel);
     }
 
     Channel red, green, blue, alpha;
@@ -99,12 +103,13 @@ void bgr_row(const std::uint8_t* src, std::uint32_t* dst, std::int64_t width)
     dst[width - 1] = bgr_pixel(src + 3 * (width - 1));
 }
 
-// Rows of 16 or 32 bits a pixel, each colour where its mask says.
-template <int Bytes, bool AnyWide = false>
+// Rows of 16 or 32 bits a pixel, each colour where its mask says; without fields longer than
+// 8 bits (AnyLong) the loop has no branch.
+template <int Bytes, bool AnyLong = false>
 void bit_field_row(const std::uint8_t* src, std::uint32_t* dst, std::int64_t width, Masks masks)
 {
     for (std::int64_t x = 0; x < width; ++x)
-        dst[x] = masks.colour<AnyWide>(Bytes == 2 ? u16(src + 2 * x) : u32(src + 4 * x));
+        dst[x] = masks.colour<AnyLong>(Bytes == 2 ? u16(src + 2 * x) : u32(src + 4 * x));
 }
 
 // 64 bits a pixel: blue, green, red and alpha, each a signed fixed-point number with 13
@@ -172,13 +177,13 @@ void decode_uncompressed(const BitmapHeader& header, std::span<const std::uint8_
     case 8:
         return run([&](auto src, auto dst) { indexed_row<8>(src, dst, width, palette); });
     case 16:
-        if (masks.any_wide())
+        if (masks.any_long())
             return run([&](auto src, auto dst) { bit_field_row<2, true>(src, dst, width, masks); });
         return run([&](auto src, auto dst) { bit_field_row<2>(src, dst, width, masks); });
     case 24:
         return run([&](auto src, auto dst) { bgr_row(src, dst, width); });
     case 32:
-        if (masks.any_wide())
+        if (masks.any_long())
             return run([&](auto src, auto dst) { bit_field_row<4, true>(src, dst, width, masks); });
         return run([&](auto src, auto dst) { bit_field_row<4>(src, dst, width, masks); });
     default: // 64, the only depth left
