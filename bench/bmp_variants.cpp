@@ -1,9 +1,9 @@
 #include "bmp_variants.h"
 
-#include <QBuffer>
-#include <QtEndian>
+#include "core/bitmap_writer.h"
 
 #include <algorithm>
+#include <bit>
 #include <numeric>
 #include <vector>
 
@@ -29,24 +29,14 @@ QImage most_used_colours(const QImage& picture, int colours)
     return picture.convertToFormat(QImage::Format_Indexed8, table);
 }
 
-void append_u16(QByteArray& out, quint16 value)
+// Runs of two or more equal pixels are encoded as runs; the pixels between them go out in
+// absolute mode, or as runs of one where there are fewer than three. In RLE4 a run repeats
+// one index twice in its byte, and absolute pixels pack two to a byte.
+std::vector<std::uint8_t> rle_rows(const QImage& indexed, int bits)
 {
-    value = qToLittleEndian(value);
-    out.append(reinterpret_cast<const char*>(&value), 2);
-}
-
-void append_u32(QByteArray& out, quint32 value)
-{
-    value = qToLittleEndian(value);
-    out.append(reinterpret_cast<const char*>(&value), 4);
-}
-
-// Runs of two or more equal pixels are encoded as runs; the pixels between them go out
-// in absolute mode, or as runs of one where there are fewer than three.
-QByteArray rle8_rows(const QImage& indexed)
-{
-    QByteArray data;
+    std::vector<std::uint8_t> data;
     const int width = indexed.width();
+    const auto twice = [bits](uchar index) { return std::uint8_t(bits == 4 ? index << 4 | index : index); };
     for (int y = indexed.height() - 1; y >= 0; --y) {
         const uchar* row = indexed.constScanLine(y);
         auto run_at = [&](int x) {
@@ -57,7 +47,7 @@ QByteArray rle8_rows(const QImage& indexed)
         };
         for (int x = 0; x < width;) {
             if (const int run = run_at(x); run >= 2) {
-                data.append(char(run)).append(char(row[x]));
+                data.insert(data.end(), {std::uint8_t(run), twice(row[x])});
                 x += run;
                 continue;
             }
@@ -66,68 +56,94 @@ QByteArray rle8_rows(const QImage& indexed)
                 ++single;
             if (single < 3) {
                 for (int i = 0; i < single; ++i)
-                    data.append(char(1)).append(char(row[x + i]));
+                    data.insert(data.end(), {1, twice(row[x + i])});
             } else {
-                data.append(char(0)).append(char(single));
-                data.append(reinterpret_cast<const char*>(row + x), single);
-                if (single % 2)
-                    data.append(char(0));
+                data.insert(data.end(), {0, std::uint8_t(single)});
+                const std::size_t start = data.size();
+                for (int i = 0; i < single; ++i) {
+                    if (bits == 8 || i % 2 == 0)
+                        data.push_back(bits == 8 ? row[x + i] : std::uint8_t(row[x + i] << 4));
+                    else
+                        data.back() |= row[x + i];
+                }
+                if ((data.size() - start) % 2)
+                    data.push_back(0);
             }
             x += single;
         }
-        data.append(char(0)).append(char(0));
+        data.insert(data.end(), {0, 0});
     }
-    data.append(char(0)).append(char(1));
+    data.insert(data.end(), {0, 1});
     return data;
+}
+
+QByteArray bytes_of(const core::BitmapFile& file)
+{
+    const std::vector<std::uint8_t> bytes = core::write_bitmap(file);
+    return QByteArray(reinterpret_cast<const char*>(bytes.data()), qsizetype(bytes.size()));
+}
+
+// The pixel values of the picture in file order, bottom row first.
+std::vector<std::uint32_t> bottom_up(const QImage& picture, auto value_of)
+{
+    std::vector<std::uint32_t> values;
+    for (int y = picture.height() - 1; y >= 0; --y)
+        for (int x = 0; x < picture.width(); ++x)
+            values.push_back(value_of(x, y));
+    return values;
 }
 
 } // namespace
 
-QByteArray as_indexed_bmp(const QImage& picture, int colours)
+QByteArray as_indexed_bmp(const QImage& picture, int colours, int bits, std::uint32_t compression)
 {
-    QByteArray file;
-    QBuffer out(&file);
-    out.open(QIODevice::WriteOnly);
-    most_used_colours(picture, colours).save(&out, "BMP");
-    return file;
-}
-
-QByteArray as_rle8_bmp(const QImage& picture)
-{
-    const QImage indexed = most_used_colours(picture, 256);
-    const QByteArray data = rle8_rows(indexed);
-    const quint32 table_size = 4 * quint32(indexed.colorCount());
-    const quint32 data_offset = 14 + 40 + table_size;
-
-    QByteArray file("BM");
-    append_u32(file, data_offset + quint32(data.size()));
-    append_u32(file, 0);
-    append_u32(file, data_offset);
-    append_u32(file, 40);
-    append_u32(file, quint32(indexed.width()));
-    append_u32(file, quint32(indexed.height()));
-    append_u16(file, 1);
-    append_u16(file, 8);
-    append_u32(file, 1); // BI_RLE8
-    append_u32(file, quint32(data.size()));
-    append_u32(file, 2835); // 72 pixels per inch
-    append_u32(file, 2835);
-    append_u32(file, quint32(indexed.colorCount()));
-    append_u32(file, 0);
+    const QImage indexed = most_used_colours(picture, colours);
+    core::BitmapFile file;
+    file.width = indexed.width();
+    file.height = indexed.height();
+    file.bit_count = std::uint16_t(bits);
+    file.compression = compression;
+    file.colours_used = std::uint32_t(indexed.colorCount());
     for (QRgb colour : indexed.colorTable())
-        append_u32(file, colour & 0xFFFFFF);
-    file.append(data);
-    return file;
+        file.palette.push_back(colour & 0xFFFFFF);
+    if (compression == core::bi_rgb)
+        file.pixels = core::pack_rows(bottom_up(indexed, [&](int x, int y) { return indexed.pixelIndex(x, y); }),
+                                      indexed.width(), bits);
+    else
+        file.pixels = rle_rows(indexed, bits);
+    return bytes_of(file);
 }
 
-int bits_per_pixel(const QByteArray& file)
+QByteArray as_whole_pixel_bmp(const QImage& picture, int bits, std::uint32_t compression,
+                              std::vector<std::uint32_t> masks)
 {
-    return qFromLittleEndian<quint16>(file.constData() + 28);
+    if (masks.empty())
+        masks = bits == 16 ? std::vector<std::uint32_t>{0x7C00, 0x03E0, 0x001F}
+                           : std::vector<std::uint32_t>{0xFF0000, 0xFF00, 0xFF};
+    // Each colour's top bits, where its mask puts them.
+    auto field = [](std::uint32_t component, std::uint32_t mask) {
+        const int width = std::popcount(mask);
+        return (component >> (8 - std::min(width, 8))) << std::countr_zero(mask) & mask;
+    };
+    core::BitmapFile file;
+    file.width = picture.width();
+    file.height = picture.height();
+    file.bit_count = std::uint16_t(bits);
+    file.compression = compression;
+    if (compression != core::bi_rgb)
+        file.masks = masks;
+    file.pixels = core::pack_rows(bottom_up(picture, [&](int x, int y) {
+                                      const QRgb p = picture.pixel(x, y);
+                                      return field(std::uint32_t(qRed(p)), masks[0]) | field(std::uint32_t(qGreen(p)), masks[1])
+                                          | field(std::uint32_t(qBlue(p)), masks[2]);
+                                  }),
+                                  picture.width(), bits);
+    return bytes_of(file);
 }
 
-QByteArray pixel_data(const QByteArray& file)
+core::BitmapHeader header_of(const QByteArray& file)
 {
-    return file.mid(qFromLittleEndian<quint32>(file.constData() + 10));
+    return core::read_bitmap_header({reinterpret_cast<const std::uint8_t*>(file.constData()), std::size_t(file.size())});
 }
 
 } // namespace bench

@@ -1,21 +1,21 @@
 #pragma once
 
+#include "core/bitmap_header.h"
+
 #include <QByteArray>
 #include <QImage>
 
 namespace bench {
 
-// The picture with at most `colours` colours, as Qt writes it: 8 bits a pixel, or 4 bits
-// when 16 colours or fewer are asked. The colours kept are the ones most used.
-QByteArray as_indexed_bmp(const QImage& picture, int colours);
+// The picture with at most `colours` colours (the ones most used), its indices stored with
+// `bits` bits each, or run-length encoded with bi_rle8 (8 bits) or bi_rle4 (4 bits).
+QByteArray as_indexed_bmp(const QImage& picture, int colours, int bits, std::uint32_t compression = core::bi_rgb);
 
-// The picture run-length encoded with 8 bits a pixel; Qt writes no compressed bitmaps.
-QByteArray as_rle8_bmp(const QImage& picture);
+// The picture with 16 or 32 bits a pixel; masks as in the file, none for bi_rgb.
+QByteArray as_whole_pixel_bmp(const QImage& picture, int bits, std::uint32_t compression,
+                              std::vector<std::uint32_t> masks = {});
 
-// The bits per pixel that a bitmap file's header gives.
-int bits_per_pixel(const QByteArray& file);
-
-// The file's pixel data: everything from the offset its header gives.
-QByteArray pixel_data(const QByteArray& file);
+// The headers of a bitmap file, as our reader takes them.
+core::BitmapHeader header_of(const QByteArray& file);
 
 } // namespace bench

@@ -5,11 +5,12 @@
 #include <QObject>
 
 #include <cstdio>
-#include <ctime>
+
+#include <valgrind/callgrind.h>
 
 // Ends a start-up run at the first paint: once the backing store has painted and flushed
-// the window, prints the monotonic clock in nanoseconds for the benchmark that started the
-// process, and ends the event loop.
+// the window, stops callgrind's count where it runs under callgrind, says so on the standard
+// output for the benchmark that started the process, and ends the event loop.
 class FirstPaint : public QObject {
 public:
     explicit FirstPaint(QCoreApplication& application)
@@ -32,9 +33,8 @@ protected:
 private:
     void report()
     {
-        timespec now{};
-        clock_gettime(CLOCK_MONOTONIC, &now);
-        std::printf("%lld\n", static_cast<long long>(now.tv_sec) * 1000000000 + now.tv_nsec);
+        CALLGRIND_TOGGLE_COLLECT;
+        std::puts("painted");
         std::fflush(stdout);
         QCoreApplication::quit();
     }

@@ -2,7 +2,6 @@
 
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
 #include <cstdio>
 #include <map>
 
@@ -12,8 +11,9 @@ namespace {
 
 using Run = benchmark::BenchmarkReporter::Run;
 
-// Keeps, beside the usual console output, every measurement by benchmark name: the median
-// that repetitions give, or the single runs when there are no repetitions.
+// Keeps, beside the usual console output, the median of each benchmark's repetitions, or its
+// single run without repetitions: processor time, which the other jobs on a shared machine
+// disturb less than the clock.
 class MedianKeeper : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run>& runs) override
@@ -22,80 +22,68 @@ public:
         for (const Run& run : runs) {
             if (run.error_occurred)
                 continue;
-            if (run.run_type == Run::RT_Iteration)
-                singles[run.run_name.function_name].push_back(run);
-            else if (run.aggregate_name == "median")
-                medians[run.run_name.function_name] = run;
+            if (run.aggregate_name == "median" || (run.run_type == Run::RT_Iteration && !medians.count(name(run))))
+                medians[name(run)] = run.GetAdjustedCPUTime() / benchmark::GetTimeUnitMultiplier(run.time_unit);
         }
     }
 
-    // The median run of a benchmark, or none when it did not run.
-    const Run* median(const std::string& name, const std::string& counter)
+    const double* median(const std::string& benchmark) const
     {
-        if (const auto found = medians.find(name); found != medians.end())
-            return &found->second;
-        auto& runs = singles[name];
-        if (runs.empty())
-            return nullptr;
-        std::sort(runs.begin(), runs.end(), [&](const Run& a, const Run& b) { return value(a, counter) < value(b, counter); });
-        return &runs[runs.size() / 2];
-    }
-
-    // Whole processes are timed by the clock; work inside this process by its processor
-    // time, which the other jobs on a shared machine disturb less.
-    static double value(const Run& run, const std::string& counter)
-    {
-        if (!counter.empty())
-            return run.counters.at(counter).value;
-        const double time = run.run_name.time_type.empty() ? run.GetAdjustedCPUTime() : run.GetAdjustedRealTime();
-        return time / benchmark::GetTimeUnitMultiplier(run.time_unit);
+        const auto found = medians.find(benchmark);
+        return found == medians.end() ? nullptr : &found->second;
     }
 
 private:
-    std::map<std::string, std::vector<Run>> singles;
-    std::map<std::string, Run> medians;
+    static std::string name(const Run& run) { return run.run_name.function_name; }
+
+    std::map<std::string, double> medians;
 };
 
-std::string shown(double value, const std::string& counter)
+std::string seconds(double value)
 {
-    char text[64];
-    if (!counter.empty())
-        std::snprintf(text, sizeof text, "%.0f %s", value, counter.c_str());
-    else if (value >= 0.01)
+    char text[32];
+    if (value >= 0.01)
         std::snprintf(text, sizeof text, "%.2f ms", value * 1e3);
     else
         std::snprintf(text, sizeof text, "%.1f us", value * 1e6);
     return text;
 }
 
-// Prints one ratio; false when it misses its goal.
-bool print_ratio(MedianKeeper& keeper, const Ratio& ratio)
+std::string number(const char* format, double value)
 {
-    const bool absolute = ratio.denominator.empty();
-    const Run* top = keeper.median(ratio.numerator, ratio.counter);
-    const Run* bottom = absolute ? nullptr : keeper.median(ratio.denominator, ratio.counter);
-    if (!top || (!absolute && !bottom))
-        return true;
-    const double a = MedianKeeper::value(*top, ratio.counter);
-    const double quotient = absolute ? a : a / MedianKeeper::value(*bottom, ratio.counter);
-    if (absolute)
-        std::printf("  %-34s %s", ratio.label.c_str(), shown(a, ratio.counter).c_str());
-    else
-        std::printf("  %-34s %7.3f   (%s / %s)", ratio.label.c_str(), quotient, shown(a, ratio.counter).c_str(),
-                    shown(MedianKeeper::value(*bottom, ratio.counter), ratio.counter).c_str());
-    const bool met = ratio.goal == 0 || quotient <= ratio.goal;
-    if (ratio.goal > 0) {
-        char goal[64];
-        std::snprintf(goal, sizeof goal, "%.2f", ratio.goal);
-        std::printf("   goal <= %s: %s", absolute ? shown(ratio.goal, ratio.counter).c_str() : goal, met ? "met" : "MISSED");
+    char text[32];
+    std::snprintf(text, sizeof text, format, value);
+    return text;
+}
+
+bool judge(const MedianKeeper& keeper, const Limit& limit)
+{
+    const double* top = keeper.median(limit.numerator);
+    const double* bottom = limit.denominator.empty() ? nullptr : keeper.median(limit.denominator);
+    if (!top || (!limit.denominator.empty() && !bottom)) {
+        print_verdict(false, limit.label, "did not run", "");
+        return false;
     }
-    std::printf("\n");
-    return met;
+    if (!bottom) {
+        print_verdict(*top <= limit.most, limit.label, seconds(*top), seconds(limit.most));
+        return *top <= limit.most;
+    }
+    const double quotient = *top / *bottom;
+    print_verdict(quotient <= limit.most, limit.label,
+                  number("%.3f", quotient) + " (" + seconds(*top) + " / " + seconds(*bottom) + ")",
+                  number("%.2f", limit.most));
+    return quotient <= limit.most;
 }
 
 } // namespace
 
-int run_and_print(int argc, char** argv, const std::vector<Ratio>& ratios)
+void print_verdict(bool pass, const std::string& label, const std::string& figure, const std::string& limit)
+{
+    std::printf("%s  %s: %s, limit %s\n", pass ? "PASS" : "FAIL", label.c_str(), figure.c_str(), limit.c_str());
+    std::fflush(stdout);
+}
+
+int run_and_judge(int argc, char** argv, const std::vector<Limit>& limits)
 {
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
@@ -104,12 +92,11 @@ int run_and_print(int argc, char** argv, const std::vector<Ratio>& ratios)
     benchmark::RunSpecifiedBenchmarks(&keeper);
     benchmark::Shutdown();
 
-    std::printf("\nRatios of the medians (processor time in this process, clock time for whole processes):\n");
-    int missed = 0;
-    for (const Ratio& ratio : ratios)
-        missed += print_ratio(keeper, ratio) ? 0 : 1;
-    std::printf(missed ? "Goals missed: %d.\n" : "No goal missed.\n", missed);
-    return 0;
+    std::printf("\nMedians against their limits:\n");
+    bool passed = true;
+    for (const Limit& limit : limits)
+        passed = judge(keeper, limit) && passed;
+    return passed ? 0 : 1;
 }
 
 } // namespace bench

@@ -5,18 +5,20 @@
 
 namespace bench {
 
-// A quotient of two benchmarks' medians, with the largest value that meets its goal. Without a
-// denominator, the numerator's median itself, with its goal in seconds.
-struct Ratio {
+// A limit on the quotient of two benchmarks' medians or, without a denominator, on the
+// numerator's median itself in seconds.
+struct Limit {
     std::string label;
-    std::string numerator;   // benchmark names as registered
+    std::string numerator; // benchmark names as registered
     std::string denominator;
-    double goal = 0;         // 0: no goal, the ratio is only shown
-    std::string counter = {}; // compares this counter instead of the time
+    double most;
 };
 
-// Runs the benchmarks that the command line selects and prints the ratios after them.
-// A ratio whose benchmarks did not run is left out.
-int run_and_print(int argc, char** argv, const std::vector<Ratio>& ratios);
+// Runs the benchmarks, then prints a line per limit, "PASS" or "FAIL" first; returns 1 when
+// a limit fails or its benchmarks did not run.
+int run_and_judge(int argc, char** argv, const std::vector<Limit>& limits);
+
+// The verdict line that scripts/bench collects.
+void print_verdict(bool pass, const std::string& label, const std::string& figure, const std::string& limit);
 
 } // namespace bench

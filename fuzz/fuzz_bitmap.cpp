@@ -1,5 +1,6 @@
-#include "platform/bitmap.h"
-#include "platform/failure.h"
+#include "core/bitmap.h"
+#include "core/bitmap_header.h"
+#include "core/failure.h"
 
 #include <sys/mman.h>
 #include <unistd.h>
@@ -12,14 +13,14 @@
 
 namespace {
 
-using Outcome = std::variant<platform::Bitmap, std::string>;
+using Outcome = std::variant<core::Bitmap, std::string>;
 
 template <typename Read>
 Outcome outcome(Read read)
 {
     try {
         return read();
-    } catch (const platform::Failure& failure) {
+    } catch (const core::Failure& failure) {
         return std::string(failure.what());
     }
 }
@@ -30,8 +31,8 @@ bool same(const Outcome& a, const Outcome& b)
         return false;
     if (const auto* message = std::get_if<std::string>(&a))
         return *message == std::get<std::string>(b);
-    const auto& x = std::get<platform::Bitmap>(a);
-    const auto& y = std::get<platform::Bitmap>(b);
+    const auto& x = std::get<core::Bitmap>(a);
+    const auto& y = std::get<core::Bitmap>(b);
     return x.width == y.width && x.height == y.height && x.has_alpha == y.has_alpha && x.pixels == y.pixels;
 }
 
@@ -51,14 +52,12 @@ const std::string& file_holding(const std::uint8_t* data, std::size_t size)
 // would leave the fuzzer little time for the rest; tst_bitmap decodes the largest one.
 bool huge(const std::uint8_t* data, std::size_t size)
 {
-    if (size < 26)
+    try {
+        const core::BitmapHeader header = core::read_bitmap_header({data, size});
+        return header.width * header.height > (1 << 20);
+    } catch (const core::Failure&) {
         return false;
-    auto u16 = [&](std::size_t at) { return std::int64_t{data[at]} | std::int64_t{data[at + 1]} << 8; };
-    auto s32 = [&](std::size_t at) { return static_cast<std::int64_t>(static_cast<std::int32_t>(u16(at) | u16(at + 2) << 16)); };
-    const bool core = u16(14) == 12 && u16(16) == 0;
-    const std::int64_t width = core ? u16(18) : s32(18);
-    const std::int64_t height = core ? u16(20) : std::abs(s32(22));
-    return width <= 16384 && height <= 16384 && width * height > (1 << 20);
+    }
 }
 
 } // namespace
@@ -69,9 +68,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 {
     if (huge(data, size))
         return 0;
-    const Outcome in_memory = outcome([&] { return platform::decode_bitmap({data, size}); });
+    const Outcome in_memory = outcome([&] { return core::decode_bitmap({data, size}); });
     const std::string& path = file_holding(data, size);
-    const Outcome from_file = outcome([&] { return platform::read_bitmap_file(path); });
+    const Outcome from_file = outcome([&] { return core::read_bitmap_file(path); });
     if (!same(in_memory, from_file))
         std::abort();
     return 0;

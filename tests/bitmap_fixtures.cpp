@@ -3,47 +3,6 @@
 namespace fixtures {
 namespace {
 
-void put16(std::vector<std::uint8_t>& out, std::uint32_t value)
-{
-    out.push_back(static_cast<std::uint8_t>(value));
-    out.push_back(static_cast<std::uint8_t>(value >> 8));
-}
-
-void put32(std::vector<std::uint8_t>& out, std::uint32_t value)
-{
-    put16(out, value);
-    put16(out, value >> 16);
-}
-
-std::vector<std::uint8_t> info_header(const BmpFile& file)
-{
-    std::vector<std::uint8_t> h;
-    put32(h, file.header_size);
-    if (file.header_size == 12) {
-        put16(h, static_cast<std::uint32_t>(file.width));
-        put16(h, static_cast<std::uint32_t>(file.height));
-        put16(h, file.planes);
-        put16(h, file.bit_count);
-        return h;
-    }
-    put32(h, static_cast<std::uint32_t>(file.width));
-    put32(h, static_cast<std::uint32_t>(file.height));
-    put16(h, file.planes);
-    put16(h, file.bit_count);
-    put32(h, file.compression);
-    put32(h, static_cast<std::uint32_t>(file.pixels.size()));
-    put32(h, 2835);
-    put32(h, 2835);
-    put32(h, file.colours_used);
-    put32(h, 0);
-    if (file.header_size == 52 || file.header_size == 56 || file.header_size >= 108) {
-        for (std::size_t i = 0; i < (file.header_size == 52 ? 3u : 4u); ++i)
-            put32(h, i < file.masks.size() ? file.masks[i] : 0);
-    }
-    h.resize(file.header_size, 0);
-    return h;
-}
-
 std::vector<std::uint32_t> ramp(int count, int modulo)
 {
     std::vector<std::uint32_t> values;
@@ -64,20 +23,20 @@ std::vector<std::uint32_t> pixel_ramp(int count, std::uint32_t seed)
     return values;
 }
 
-BmpFile indexed(std::uint32_t header_size, int bit_count)
+core::BitmapFile indexed(std::uint32_t header_size, int bit_count)
 {
-    BmpFile f;
+    core::BitmapFile f;
     f.header_size = header_size;
     f.bit_count = static_cast<std::uint16_t>(bit_count);
     f.palette = palette(1 << bit_count);
-    f.pixels = pack_rows(ramp(15, 1 << bit_count), 5, bit_count);
+    f.pixels = core::pack_rows(ramp(15, 1 << bit_count), 5, bit_count);
     return f;
 }
 
-BmpFile whole(std::uint32_t header_size, int bit_count, std::uint32_t compression,
+core::BitmapFile whole(std::uint32_t header_size, int bit_count, std::uint32_t compression,
               std::vector<std::uint32_t> masks)
 {
-    BmpFile f;
+    core::BitmapFile f;
     f.header_size = header_size;
     f.bit_count = static_cast<std::uint16_t>(bit_count);
     f.compression = compression;
@@ -87,72 +46,19 @@ BmpFile whole(std::uint32_t header_size, int bit_count, std::uint32_t compressio
         for (auto& v : values)
             v &= (1u << bit_count) - 1;
     }
-    f.pixels = pack_rows(values, 5, bit_count);
+    f.pixels = core::pack_rows(values, 5, bit_count);
     return f;
 }
 
-BmpFile rle(int bit_count, std::vector<std::uint8_t> stream)
+core::BitmapFile rle(int bit_count, std::vector<std::uint8_t> stream)
 {
-    BmpFile f = indexed(40, bit_count);
+    core::BitmapFile f = indexed(40, bit_count);
     f.compression = bit_count == 8 ? 1 : 2;
     f.pixels = std::move(stream);
     return f;
 }
 
 } // namespace
-
-std::vector<std::uint8_t> write(const BmpFile& file)
-{
-    const std::vector<std::uint8_t> header = info_header(file);
-    std::vector<std::uint8_t> table;
-    if (file.header_size == 40) {
-        for (std::uint32_t mask : file.masks)
-            put32(table, mask);
-    }
-    for (std::uint32_t colour : file.palette) {
-        put16(table, colour);
-        table.push_back(static_cast<std::uint8_t>(colour >> 16));
-        if (file.header_size != 12)
-            table.push_back(0);
-    }
-    const auto offset = static_cast<std::uint32_t>(14 + header.size() + table.size() + file.gap);
-    std::vector<std::uint8_t> out{'B', 'M'};
-    put32(out, offset + static_cast<std::uint32_t>(file.pixels.size()));
-    put32(out, 0);
-    put32(out, file.pixel_offset.value_or(offset));
-    out.insert(out.end(), header.begin(), header.end());
-    out.insert(out.end(), table.begin(), table.end());
-    out.resize(out.size() + file.gap, 0);
-    out.insert(out.end(), file.pixels.begin(), file.pixels.end());
-    return out;
-}
-
-std::vector<std::uint8_t> pack_rows(const std::vector<std::uint32_t>& values, int width,
-                                    int bit_count)
-{
-    std::vector<std::uint8_t> out;
-    for (std::size_t start = 0; start < values.size(); start += static_cast<std::size_t>(width)) {
-        std::vector<std::uint8_t> row;
-        int used = 8; // bits filled in the last byte of a row of small indices
-        for (int x = 0; x < width; ++x) {
-            const std::uint32_t v = values[start + static_cast<std::size_t>(x)];
-            if (bit_count < 8) {
-                if (used == 8) {
-                    row.push_back(0);
-                    used = 0;
-                }
-                used += bit_count;
-                row.back() = static_cast<std::uint8_t>(row.back() | v << (8 - used));
-            } else {
-                for (int b = 0; b < bit_count; b += 8)
-                    row.push_back(static_cast<std::uint8_t>(v >> b));
-            }
-        }
-        row.resize((row.size() + 3) / 4 * 4, 0);
-        out.insert(out.end(), row.begin(), row.end());
-    }
-    return out;
-}
 
 std::uint64_t wide_pixel(int blue, int green, int red, int alpha)
 {
@@ -199,7 +105,7 @@ std::vector<std::uint32_t> palette(int count)
 std::vector<Variant> variants()
 {
     std::vector<Variant> out;
-    auto add = [&](std::string name, const BmpFile& f) { out.push_back({std::move(name), write(f)}); };
+    auto add = [&](std::string name, const core::BitmapFile& f) { out.push_back({std::move(name), core::write_bitmap(f)}); };
 
     for (int bits : {1, 2, 4, 8})
         add("info40 " + std::to_string(bits) + " bpp", indexed(40, bits));
@@ -226,7 +132,7 @@ std::vector<Variant> variants()
     add("v5 124 bitfields 1555", whole(124, 16, 3, {0x7C00, 0x03E0, 0x001F, 0x8000}));
     add("alphabitfields 40", whole(40, 32, 6, {0xFF0000, 0xFF00, 0xFF, 0xFF000000}));
 
-    BmpFile wide = whole(40, 24, 0, {});
+    core::BitmapFile wide = whole(40, 24, 0, {});
     wide.bit_count = 64;
     std::vector<std::uint64_t> wide_values;
     for (int i = 0; i < 15; ++i)
@@ -234,14 +140,14 @@ std::vector<Variant> variants()
     wide.pixels = pack_wide(wide_values);
     add("info40 64 bpp", wide);
 
-    BmpFile top_down = whole(40, 24, 0, {});
+    core::BitmapFile top_down = whole(40, 24, 0, {});
     top_down.height = -3;
     add("top-down 24 bpp", top_down);
-    BmpFile top_down_indexed = indexed(40, 8);
+    core::BitmapFile top_down_indexed = indexed(40, 8);
     top_down_indexed.height = -3;
     add("top-down 8 bpp", top_down_indexed);
 
-    BmpFile short_palette = indexed(40, 8);
+    core::BitmapFile short_palette = indexed(40, 8);
     short_palette.colours_used = 4;
     short_palette.palette.resize(4);
     add("short palette", short_palette);
@@ -249,26 +155,26 @@ std::vector<Variant> variants()
     for (std::uint32_t size : {16u, 20u, 37u})
         add("os2 " + std::to_string(size) + " 8 bpp", indexed(size, 8));
 
-    BmpFile core_short_palette = indexed(12, 8);
+    core::BitmapFile core_short_palette = indexed(12, 8);
     core_short_palette.palette.resize(20);
     add("core short palette", core_short_palette);
 
-    BmpFile long_palette = indexed(40, 8);
+    core::BitmapFile long_palette = indexed(40, 8);
     long_palette.colours_used = 300;
     long_palette.palette = palette(300);
     add("palette of 300", long_palette);
-    BmpFile long_palette_24 = whole(40, 24, 0, {});
+    core::BitmapFile long_palette_24 = whole(40, 24, 0, {});
     long_palette_24.colours_used = 300;
     long_palette_24.palette = palette(300);
     add("24 bpp behind palette of 300", long_palette_24);
 
-    BmpFile gap = whole(40, 24, 0, {});
+    core::BitmapFile gap = whole(40, 24, 0, {});
     gap.gap = 10;
     add("gap before pixels", gap);
-    BmpFile no_offset = indexed(40, 4);
+    core::BitmapFile no_offset = indexed(40, 4);
     no_offset.pixel_offset = 0;
     add("pixel offset 0", no_offset);
-    BmpFile offset_in_header = indexed(40, 8);
+    core::BitmapFile offset_in_header = indexed(40, 8);
     offset_in_header.pixel_offset = 20;
     add("pixel offset inside headers", offset_in_header);
 
@@ -281,12 +187,12 @@ std::vector<Variant> variants()
                         2, 0xAB, 3, 0xCD, 0, 1}));
     add("rle4 delta", rle(4, {3, 0xAB, 0, 2, 1, 1, 1, 0xC0, 0, 0, 5, 0x9E, 0, 1}));
     add("rle8 without end", rle(8, {5, 1, 0, 0, 5, 2}));
-    BmpFile rle24 = whole(64, 24, 4, {});
+    core::BitmapFile rle24 = whole(64, 24, 4, {});
     rle24.pixels = {2, 1, 2, 3, 3, 4, 5, 6, 0, 0,                 // runs, end of line
                     0, 3, 7, 8, 9, 10, 11, 12, 13, 14, 15, 0,     // absolute run, padded
                     2, 16, 17, 18, 0, 2, 1, 1, 1, 19, 20, 21, 0, 1}; // delta, end of bitmap
     add("os2 rle24", rle24);
-    BmpFile huffman = indexed(64, 1);
+    core::BitmapFile huffman = indexed(64, 1);
     huffman.compression = 3;
     huffman.pixels = pack_bits("000000000001 0111 10"            // end of line, white 2, black 3
                                "0000 000000000001 00110101 0011" // fill, end of line, white 0, black 5

@@ -1,13 +1,12 @@
 #include "bitmap_fixtures.h"
-#include "platform/bgr_rows.h"
-#include "platform/bitmap.h"
-#include "platform/failure.h"
+#include "test_support.h"
+#include "core/bitmap.h"
+#include "core/failure.h"
 
 #include <QDir>
 #include <QFile>
 #include <QImage>
 #include <QSet>
-#include <QTemporaryDir>
 #include <QTest>
 
 #include <atomic>
@@ -22,9 +21,9 @@
 #include <sys/un.h>
 #include <unistd.h>
 
-using platform::Bitmap;
+using core::Bitmap;
 using Bytes = std::vector<std::uint8_t>;
-using Pixels = platform::Bitmap::Pixels;
+using Pixels = core::Bitmap::Pixels;
 
 Q_DECLARE_METATYPE(Bytes)
 Q_DECLARE_METATYPE(Pixels)
@@ -49,17 +48,17 @@ Pixels qt_pixels(const Bytes& bytes)
 QString failure_of(const Bytes& bytes)
 {
     try {
-        platform::decode_bitmap(bytes);
-    } catch (const platform::Failure& failure) {
+        core::decode_bitmap(bytes);
+    } catch (const core::Failure& failure) {
         return QString::fromUtf8(failure.what());
     }
     return {};
 }
 
 // A 24-bit picture of 2 × 2 pixels; its stored rows run bottom to top.
-fixtures::BmpFile two_by_two()
+core::BitmapFile two_by_two()
 {
-    fixtures::BmpFile f;
+    core::BitmapFile f;
     f.width = 2;
     f.height = 2;
     f.pixels = {1, 2, 3, 4, 5, 6, 0, 0, 7, 8, 9, 10, 11, 12, 0, 0};
@@ -68,22 +67,22 @@ fixtures::BmpFile two_by_two()
 
 // A 24-bit picture whose bytes change from pixel to pixel and within each, so that a byte
 // taken from the wrong place shows.
-fixtures::BmpFile mixed_24(int width, int height)
+core::BitmapFile mixed_24(int width, int height)
 {
-    fixtures::BmpFile f;
+    core::BitmapFile f;
     f.width = width;
     f.height = height;
     std::vector<std::uint32_t> values(static_cast<std::size_t>(width) * static_cast<std::size_t>(std::abs(height)));
     for (std::size_t i = 0; i < values.size(); ++i)
         values[i] = static_cast<std::uint32_t>(i + 1) * 2654435761u;
-    f.pixels = fixtures::pack_rows(values, width, 24);
+    f.pixels = core::pack_rows(values, width, 24);
     return f;
 }
 
-Bytes with(fixtures::BmpFile f, auto change)
+Bytes with(core::BitmapFile f, auto change)
 {
     change(f);
-    return fixtures::write(f);
+    return core::write_bitmap(f);
 }
 
 Bytes cut(Bytes bytes, std::size_t size)
@@ -122,18 +121,6 @@ void write_file(const QString& path, const Bytes& bytes)
     file.write(reinterpret_cast<const char*>(bytes.data()), static_cast<qint64>(bytes.size()));
 }
 
-// Runs the test from a fresh working directory and returns to the old one afterwards.
-class InTemporaryDir {
-public:
-    InTemporaryDir() { QDir::setCurrent(dir_.path()); }
-    ~InTemporaryDir() { QDir::setCurrent(old_); }
-    QString path() const { return QDir::currentPath(); }
-
-private:
-    QString old_ = QDir::currentPath();
-    QTemporaryDir dir_;
-};
-
 } // namespace
 
 class TstBitmap : public QObject {
@@ -144,8 +131,6 @@ private slots:
     void decodes_like_qt();
     void decodes_by_hand_data();
     void decodes_by_hand();
-    void converts_24_bit_rows_data();
-    void converts_24_bit_rows();
     void scales_bit_fields_data();
     void scales_bit_fields();
     void rejects_damaged_files_data();
@@ -187,9 +172,9 @@ void TstBitmap::decodes_like_qt_data()
             QTest::newRow(variant.name.c_str()) << variant.bytes;
     }
     // 24-bit rows go in steps of 32 and 16 pixels, then one by one.
-    QTest::newRow("24 bpp 1 wide") << fixtures::write(mixed_24(1, 3));
-    QTest::newRow("24 bpp 48 wide, rows without padding") << fixtures::write(mixed_24(48, 3));
-    QTest::newRow("24 bpp 53 wide top-down") << fixtures::write(mixed_24(53, -3));
+    QTest::newRow("24 bpp 1 wide") << core::write_bitmap(mixed_24(1, 3));
+    QTest::newRow("24 bpp 48 wide, rows without padding") << core::write_bitmap(mixed_24(48, 3));
+    QTest::newRow("24 bpp 53 wide top-down") << core::write_bitmap(mixed_24(53, -3));
 }
 
 void TstBitmap::decodes_like_qt()
@@ -197,7 +182,7 @@ void TstBitmap::decodes_like_qt()
     QFETCH(Bytes, bytes);
     const Pixels expected = qt_pixels(bytes);
     QVERIFY(!expected.empty());
-    const Bitmap bitmap = platform::decode_bitmap(bytes);
+    const Bitmap bitmap = core::decode_bitmap(bytes);
     QCOMPARE(QSize(bitmap.width, bitmap.height), QImage::fromData(bytes.data(), static_cast<int>(bytes.size()), "BMP").size());
     QCOMPARE(bitmap.pixels, expected);
 }
@@ -210,7 +195,7 @@ void TstBitmap::decodes_by_hand_data()
 
     const std::uint32_t blue = 0xFF0000FF, green = 0xFF00FF00, red = 0xFFFF0000;
     const std::uint32_t black = 0xFF000000, white = 0xFFFFFFFF;
-    fixtures::BmpFile f;
+    core::BitmapFile f;
     f.width = 3;
     f.height = 2;
     f.bit_count = 8;
@@ -224,9 +209,9 @@ void TstBitmap::decodes_by_hand_data()
         });
     };
 
-    QTest::newRow("2 bpp") << make(2, 0, fixtures::pack_rows({0, 1, 2, 2, 1, 0}, 3, 2))
+    QTest::newRow("2 bpp") << make(2, 0, core::pack_rows({0, 1, 2, 2, 1, 0}, 3, 2))
                            << Pixels{red, green, blue, blue, green, red};
-    QTest::newRow("16 bpp rows") << make(16, 0, fixtures::pack_rows({0x7C00, 0x03E0, 0x001F, 0, 0x7FFF, 0x4210}, 3, 16))
+    QTest::newRow("16 bpp rows") << make(16, 0, core::pack_rows({0x7C00, 0x03E0, 0x001F, 0, 0x7FFF, 0x4210}, 3, 16))
                                  << Pixels{black, white, 0xFF848484, red, green, blue};
     QTest::newRow("index past the palette") << make(8, 0, {3, 255, 2, 0, 0, 1, 1, 0})
                                             << Pixels{blue, green, green, black, black, red};
@@ -234,7 +219,7 @@ void TstBitmap::decodes_by_hand_data()
         g.bit_count = 1;
         g.colours_used = 1;
         g.palette.resize(1);
-        g.pixels = fixtures::pack_rows({0, 1, 0, 1, 1, 0}, 3, 1);
+        g.pixels = core::pack_rows({0, 1, 0, 1, 1, 0}, 3, 1);
     }) << Pixels{black, black, blue, blue, black, blue};
     QTest::newRow("os2 1.x short colour table") << with(f, [](auto& g) {
         g.header_size = 12;
@@ -248,7 +233,7 @@ void TstBitmap::decodes_by_hand_data()
             g.colours_used = 0;
             g.palette = {0x0000FF, 0x00FF00, 0xFF0000, 0x808080};
             g.bit_count = 2;
-            g.pixels = fixtures::pack_rows({0, 1, 2, 3, 2, 1}, 3, 2);
+            g.pixels = core::pack_rows({0, 1, 2, 3, 2, 1}, 3, 2);
         }) << Pixels{0xFF808080, red, green, blue, green, red};
     }
     QTest::newRow("os2 2.x header of 20 bytes, rle8") << with(f, [](auto& g) {
@@ -348,38 +333,7 @@ void TstBitmap::decodes_by_hand()
 {
     QFETCH(Bytes, bytes);
     QFETCH(Pixels, pixels);
-    QCOMPARE(platform::decode_bitmap(bytes).pixels, pixels);
-}
-
-// Every 24-bit conversion in the build gives the portable one's pixels, whatever the width
-// (the wide ones go in steps of 32 and 16 pixels, then one by one) and wherever the row starts. The source
-// ends where the row ends, so that a read past it shows under AddressSanitizer.
-void TstBitmap::converts_24_bit_rows_data()
-{
-    QTest::addColumn<int>("index");
-    const auto converters = platform::bgr_converters();
-    for (std::size_t i = 0; i < converters.size(); ++i)
-        QTest::newRow(converters[i].name) << static_cast<int>(i);
-}
-
-void TstBitmap::converts_24_bit_rows()
-{
-    QFETCH(int, index);
-    const platform::BgrConverter& converter = platform::bgr_converters()[static_cast<std::size_t>(index)];
-    if (!converter.runs_here)
-        QSKIP(qPrintable(QStringLiteral("this processor cannot run the %1 conversion").arg(converter.name)));
-    for (int width = 0; width <= 70; ++width) {
-        for (int start = 0; start < 4; ++start) {
-            Bytes src(static_cast<std::size_t>(start + 3 * width));
-            for (std::size_t i = 0; i < src.size(); ++i)
-                src[i] = static_cast<std::uint8_t>(i * 89 + 7);
-            std::vector<std::uint32_t> expected(static_cast<std::size_t>(width));
-            std::vector<std::uint32_t> got(static_cast<std::size_t>(width));
-            platform::bgr_row(src.data() + start, expected.data(), width);
-            converter.convert(src.data() + start, got.data(), width);
-            QVERIFY2(got == expected, qPrintable(QStringLiteral("width %1, start %2").arg(width).arg(start)));
-        }
-    }
+    QCOMPARE(core::decode_bitmap(bytes).pixels, pixels);
 }
 
 // One pixel of 16 or 32 bits: each field scales from its width to 8 bits with rounding,
@@ -399,6 +353,7 @@ void TstBitmap::scales_bit_fields_data()
     QTest::newRow("565 lowest steps") << 16 << 3 << 40u << M{0xF800, 0x07E0, 0x001F} << 0x0821u << 0xFF080408u << false;
     QTest::newRow("565 middle") << 16 << 3 << 40u << M{0xF800, 0x07E0, 0x001F} << 0x8410u << 0xFF848284u << false;
     QTest::newRow("16 bpp rgb is 555") << 16 << 0 << 40u << M{} << 0x801Fu << 0xFF0000FFu << false;
+    QTest::newRow("12 bit field in 16 bpp") << 16 << 3 << 40u << M{0xFFF0, 0x000F, 0} << 0x8008u << 0xFF808800u << false;
     QTest::newRow("10 bit fields") << 32 << 3 << 40u << M{0x3FF00000, 0x000FFC00, 0x000003FF} << 0x200007FFu << 0xFF8000FFu << false;
     QTest::newRow("565 in v2 header") << 16 << 3 << 52u << M{0xF800, 0x07E0, 0x001F} << 0xF81Fu << 0xFFFF00FFu << false;
     QTest::newRow("one bit field") << 16 << 3 << 40u << M{0x8000, 0x4000, 0x0001} << 0x8001u << 0xFFFF00FFu << false;
@@ -423,15 +378,15 @@ void TstBitmap::scales_bit_fields()
     QFETCH(std::uint32_t, colour);
     QFETCH(bool, has_alpha);
 
-    fixtures::BmpFile f;
+    core::BitmapFile f;
     f.header_size = header_size;
     f.width = 1;
     f.height = 1;
     f.bit_count = static_cast<std::uint16_t>(bit_count);
     f.compression = static_cast<std::uint32_t>(compression);
     f.masks = masks;
-    f.pixels = fixtures::pack_rows({pixel}, 1, bit_count);
-    const Bitmap bitmap = platform::decode_bitmap(fixtures::write(f));
+    f.pixels = core::pack_rows({pixel}, 1, bit_count);
+    const Bitmap bitmap = core::decode_bitmap(core::write_bitmap(f));
     QCOMPARE(bitmap.pixels, Pixels{colour});
     QCOMPARE(bitmap.has_alpha, has_alpha);
 }
@@ -441,12 +396,12 @@ void TstBitmap::rejects_damaged_files_data()
     QTest::addColumn<Bytes>("bytes");
     QTest::addColumn<QString>("message");
 
-    const fixtures::BmpFile good = two_by_two();
-    const Bytes bytes = fixtures::write(good);
-    fixtures::BmpFile indexed = good;
+    const core::BitmapFile good = two_by_two();
+    const Bytes bytes = core::write_bitmap(good);
+    core::BitmapFile indexed = good;
     indexed.bit_count = 8;
     indexed.palette = fixtures::palette(256);
-    indexed.pixels = fixtures::pack_rows({1, 2, 3, 4}, 2, 8);
+    indexed.pixels = core::pack_rows({1, 2, 3, 4}, 2, 8);
     auto changed = [&](auto change) { return with(good, change); };
 
     QTest::newRow("1 byte") << Bytes{'B'} << cut_short;
@@ -454,7 +409,7 @@ void TstBitmap::rejects_damaged_files_data()
     QTest::newRow("ends in header size") << cut(bytes, 16) << cut_short;
     QTest::newRow("ends inside info header") << cut(bytes, 14 + 20) << cut_short;
     QTest::newRow("ends inside core header") << cut(changed([](auto& f) { f.header_size = 12; }), 20) << cut_short;
-    QTest::newRow("ends inside colour table") << cut(fixtures::write(indexed), 14 + 40 + 100) << cut_short;
+    QTest::newRow("ends inside colour table") << cut(core::write_bitmap(indexed), 14 + 40 + 100) << cut_short;
     QTest::newRow("ends inside short colour table") << cut(with(indexed, [](auto& f) { f.colours_used = 2; f.palette.resize(2); }), 14 + 40 + 7) << cut_short;
     QTest::newRow("ends inside bit masks") << cut(changed([](auto& f) { f.bit_count = 16; f.compression = 3; f.masks = {0xF800, 0x7E0, 0x1F}; }), 14 + 40 + 10) << cut_short;
     QTest::newRow("wrong signature") << [&] { Bytes b = bytes; b[1] = 'A'; return b; }() << invalid;
@@ -526,8 +481,8 @@ void TstBitmap::loads_incomplete_files_data()
     QTest::addColumn<Bytes>("bytes");
     QTest::addColumn<Pixels>("pixels");
 
-    const Bytes bytes = fixtures::write(two_by_two());
-    fixtures::BmpFile rle;
+    const Bytes bytes = core::write_bitmap(two_by_two());
+    core::BitmapFile rle;
     rle.width = 3;
     rle.height = 2;
     rle.bit_count = 8;
@@ -535,13 +490,13 @@ void TstBitmap::loads_incomplete_files_data()
     rle.colours_used = 3;
     rle.palette = {0x0000FF, 0x00FF00, 0xFF0000};
     rle.pixels = {2, 1, 0, 0, 3, 2};
-    const Bytes rle_bytes = fixtures::write(rle);
-    fixtures::BmpFile indexed = rle;
+    const Bytes rle_bytes = core::write_bitmap(rle);
+    core::BitmapFile indexed = rle;
     indexed.compression = 0;
     indexed.pixels = {2, 1, 0, 0, 1};
     const std::uint32_t blue = 0xFF0000FF, green = 0xFF00FF00, red = 0xFFFF0000;
-    const Bytes wide = fixtures::write(mixed_24(53, 3));
-    const Bytes unpadded = fixtures::write(mixed_24(48, 3));
+    const Bytes wide = core::write_bitmap(mixed_24(53, 3));
+    const Bytes unpadded = core::write_bitmap(mixed_24(48, 3));
 
     QTest::newRow("empty") << Bytes{} << Pixels{};
     QTest::newRow("no pixel data") << cut(bytes, bytes.size() - 16) << Pixels(4, 0xFF000000);
@@ -554,7 +509,7 @@ void TstBitmap::loads_incomplete_files_data()
     QTest::newRow("widest picture without data") << with(two_by_two(), [](auto& f) { f.width = 16384; f.height = -1; f.pixels.clear(); })
                                                  << Pixels(16384, 0xFF000000);
     QTest::newRow("pixel offset past the end") << poke32(bytes, 10, 100000) << Pixels(4, 0xFF000000);
-    QTest::newRow("8 bpp cut short") << fixtures::write(indexed) << Pixels{green, blue, blue, red, green, blue};
+    QTest::newRow("8 bpp cut short") << core::write_bitmap(indexed) << Pixels{green, blue, blue, red, green, blue};
     QTest::newRow("8 bpp cut in the first row") << with(indexed, [](auto& f) { f.height = 3; f.pixels = {2, 1}; })
                                                 << Pixels{blue, blue, blue, blue, blue, blue, red, green, blue};
     QTest::newRow("24 bpp cut in the first row") << with(two_by_two(), [](auto& f) { f.height = 3; f.pixels.resize(4); })
@@ -596,7 +551,7 @@ void TstBitmap::loads_incomplete_files()
 {
     QFETCH(Bytes, bytes);
     QFETCH(Pixels, pixels);
-    QCOMPARE(platform::decode_bitmap(bytes).pixels, pixels);
+    QCOMPARE(core::decode_bitmap(bytes).pixels, pixels);
 }
 
 // Only regular files are read; anything else gets the open error at once, without waiting
@@ -619,7 +574,7 @@ void TstBitmap::reports_files_that_cannot_be_opened()
 {
     QFETCH(QString, kind);
     QFETCH(int, error);
-    const InTemporaryDir dir;
+    const WorkingDirectory dir(false);
     QVERIFY(QDir().mkpath("bilder"));
     const char* const path = "bilder/x.bmp";
     int socket_fd = -1;
@@ -642,21 +597,21 @@ void TstBitmap::reports_files_that_cannot_be_opened()
     }
     QString message;
     try {
-        platform::read_bitmap_file("./bilder/x.bmp");
-    } catch (const platform::Failure& failure) {
+        core::read_bitmap_file("./bilder/x.bmp");
+    } catch (const core::Failure& failure) {
         message = QString::fromUtf8(failure.what());
     }
     if (socket_fd >= 0)
         ::close(socket_fd);
-    QCOMPARE(message, "Datei " + dir.path() + "/bilder/x.bmp kann nicht geöffnet werden. " + reason(error));
+    QCOMPARE(message, "Datei " + QDir::currentPath() + "/bilder/x.bmp kann nicht geöffnet werden. " + reason(error));
 }
 
 // A file that another program rewrites while it is read: each read ends with a picture of
 // the size its headers give, or with one of the reader's messages, and never hangs.
 void TstBitmap::survives_a_file_that_changes_while_read()
 {
-    const InTemporaryDir dir;
-    const Bytes bytes = fixtures::write(mixed_24(400, 200));
+    const WorkingDirectory dir(false);
+    const Bytes bytes = core::write_bitmap(mixed_24(400, 200));
     write_file("bild.bmp", bytes);
     std::atomic<bool> done = false;
     std::thread writer([&] {
@@ -671,9 +626,9 @@ void TstBitmap::survives_a_file_that_changes_while_read()
     const QStringList messages{invalid, cut_short};
     for (int i = 0; i < 300; ++i) {
         try {
-            const Bitmap bitmap = platform::read_bitmap_file("bild.bmp");
+            const Bitmap bitmap = core::read_bitmap_file("bild.bmp");
             QVERIFY(bitmap.empty() || (bitmap.width == 400 && bitmap.height == 200 && bitmap.pixels.size() == 400 * 200));
-        } catch (const platform::Failure& failure) {
+        } catch (const core::Failure& failure) {
             QVERIFY2(messages.contains(QString::fromUtf8(failure.what())), failure.what());
         }
     }
@@ -689,31 +644,31 @@ void TstBitmap::reads_files_like_bytes_data()
     for (const fixtures::Variant& variant : fixtures::variants())
         QTest::newRow(variant.name.c_str()) << variant.bytes;
 
-    const Bytes rows = fixtures::write(mixed_24(400, 100));
+    const Bytes rows = core::write_bitmap(mixed_24(400, 100));
     const std::size_t head = rows.size() - 400 * 3 * 100;
     QTest::newRow("400 x 100") << rows;
     QTest::newRow("400 x 100, cut inside a row") << cut(rows, rows.size() - 30007);
     QTest::newRow("cut after 54 rows") << cut(rows, head + 54 * 1200);
-    const Bytes long_rows = fixtures::write(mixed_24(16384, -3));
+    const Bytes long_rows = core::write_bitmap(mixed_24(16384, -3));
     QTest::newRow("rows of 16384 pixels, cut") << cut(long_rows, long_rows.size() - 40000);
 }
 
 void TstBitmap::reads_files_like_bytes()
 {
     QFETCH(Bytes, bytes);
-    const InTemporaryDir dir;
+    const WorkingDirectory dir(false);
     write_file("bild.bmp", bytes);
-    const Bitmap expected = platform::decode_bitmap(bytes);
-    const Bitmap bitmap = platform::read_bitmap_file("bild.bmp");
+    const Bitmap expected = core::decode_bitmap(bytes);
+    const Bitmap bitmap = core::read_bitmap_file("bild.bmp");
     QCOMPARE(bitmap.pixels, expected.pixels);
     QCOMPARE(bitmap.has_alpha, expected.has_alpha);
 }
 
 void TstBitmap::reads_an_empty_file_as_empty_picture()
 {
-    const InTemporaryDir dir;
+    const WorkingDirectory dir(false);
     write_file("leer.bmp", {});
-    const Bitmap bitmap = platform::read_bitmap_file("./leer.bmp");
+    const Bitmap bitmap = core::read_bitmap_file("./leer.bmp");
     QVERIFY(bitmap.empty());
     QCOMPARE(bitmap.width, 0);
     QCOMPARE(bitmap.height, 0);
@@ -723,22 +678,22 @@ void TstBitmap::reads_an_empty_file_as_empty_picture()
 // the picture needs are read, so reading the whole file would exhaust memory.
 void TstBitmap::reads_only_what_the_picture_needs()
 {
-    const InTemporaryDir dir;
+    const WorkingDirectory dir(false);
     constexpr std::uint32_t pixels_at = 3'000'000'000u;
-    fixtures::BmpFile f = two_by_two();
+    core::BitmapFile f = two_by_two();
     const Bytes pixels = f.pixels;
     f.pixels.clear();
     f.pixel_offset = pixels_at;
     QFile file("gross.bmp");
     QVERIFY(file.open(QIODevice::WriteOnly));
-    const Bytes head = fixtures::write(f);
+    const Bytes head = core::write_bitmap(f);
     file.write(reinterpret_cast<const char*>(head.data()), static_cast<qint64>(head.size()));
     QVERIFY(file.seek(pixels_at));
     file.write(reinterpret_cast<const char*>(pixels.data()), static_cast<qint64>(pixels.size()));
     QVERIFY(file.resize(qint64{6} << 30));
     file.close();
 
-    const Bitmap bitmap = platform::read_bitmap_file("gross.bmp");
+    const Bitmap bitmap = core::read_bitmap_file("gross.bmp");
     QCOMPARE(bitmap.pixels, (Pixels{0xFF090807, 0xFF0C0B0A, 0xFF030201, 0xFF060504}));
 }
 
@@ -746,14 +701,14 @@ void TstBitmap::reads_only_what_the_picture_needs()
 // shows palette entry 0. (Found by the fuzzer, which ran out of time on such files.)
 void TstBitmap::decodes_the_largest_picture()
 {
-    fixtures::BmpFile f;
+    core::BitmapFile f;
     f.width = 16384;
     f.height = 4096;
     f.bit_count = 4;
     f.palette = {0x0000FF, 0x00FF00};
     f.colours_used = 2;
     f.pixels = Bytes(8192, 0x01);
-    const Bitmap bitmap = platform::decode_bitmap(fixtures::write(f));
+    const Bitmap bitmap = core::decode_bitmap(core::write_bitmap(f));
     QCOMPARE(bitmap.pixels.size(), std::size_t{64} << 20);
     const auto last_row = bitmap.pixels.end() - 16384;
     QVERIFY(std::all_of(bitmap.pixels.begin(), last_row, [](std::uint32_t p) { return p == 0xFF0000FF; }));

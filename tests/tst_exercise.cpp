@@ -1,6 +1,6 @@
 #include "exercise/Unit_mirabund.h"
-#include "exercise/rules.h"
-#include "platform/bitmap.h"
+#include "core/rules.h"
+#include "core/bitmap.h"
 
 #include "test_support.h"
 
@@ -76,7 +76,7 @@ public:
     // The picture on screen is the file's.
     bool shows(const std::string& path) const
     {
-        const platform::Bitmap file = platform::read_bitmap_file(path);
+        const core::Bitmap file = core::read_bitmap_file(path);
         const QImage& shown = picture();
         return shown.size() == QSize(file.width, file.height)
                && std::equal(file.pixels.begin(), file.pixels.end(), reinterpret_cast<const uint32_t*>(shown.constBits()));
@@ -273,7 +273,7 @@ void TstExercise::pauses_after_every_ten_and_ends_after_fifty()
         while (anzahl_richtige < pause_at)
             e.answer_right();
         QCOMPARE(visible(e.form), pause_state);
-        QVERIFY(e.shows(exercise::reward_picture(pause_at)));
+        QVERIFY(e.shows(core::reward_picture(pause_at)));
         QCOMPARE(e.start_button()->text(), "Weiter");
         QVERIFY(e.start_button()->hasFocus());
         QCOMPARE(e.count(), QString::number(pause_at));
@@ -286,7 +286,7 @@ void TstExercise::pauses_after_every_ten_and_ends_after_fifty()
     while (e.count() != "0")
         e.answer_right();
     QCOMPARE(visible(e.form), finished_state);
-    QVERIFY(e.shows(exercise::reward_picture(50)));
+    QVERIFY(e.shows(core::reward_picture(50)));
     QCOMPARE(anzahl_richtige, 0);
     QCOMPARE(e.start_button()->text(), "Start");
     QVERIFY(e.start_button()->hasFocus());
@@ -314,7 +314,7 @@ void TstExercise::stop_returns_to_start_screen()
     e.answer_right_times(right_answers);
     e.stop();
     QCOMPARE(visible(e.form), start_screen_state);
-    QVERIFY(e.shows(exercise::start_picture));
+    QVERIFY(e.shows(core::start_picture));
     QCOMPARE(e.start_button()->text(), "Start");
     QCOMPARE(anzahl_richtige, 0);
     QCOMPARE(e.form.focusWidget(), nullptr);
@@ -385,24 +385,24 @@ void TstExercise::failed_picture_load_skips_rest_of_step_data()
     // the step and what leads to it; the state after the failure; the state after the next digit.
     const auto path = [](const std::string& picture) { return QString::fromStdString(picture); };
     QTest::newRow("at Start")
-        << Step::start << 0 << path(exercise::quantity_picture(2))
+        << Step::start << 0 << path(core::quantity_picture(2))
         << half_started_state << "" << 0 << "" << "Start" << 2
         << half_started_state << 1;
     QTest::newRow("at the next question")
-        << Step::right_answer << 0 << path(exercise::quantity_picture(2))
+        << Step::right_answer << 0 << path(core::quantity_picture(2))
         << question_state << "1?" << 1 << "1" << "Start" << 2
         << question_state << 2;
     QTest::newRow("at the pause after 10")
-        << Step::right_answer << 9 << path(exercise::reward_picture(10))
+        << Step::right_answer << 9 << path(core::reward_picture(10))
         << question_state << "1?" << 10 << "10" << "Start" << 1
         << question_state << 11;
     // "Weiter" is left on the hidden button from the pause at 40.
     QTest::newRow("at the end after 50")
-        << Step::right_answer << 49 << path(exercise::reward_picture(50))
+        << Step::right_answer << 49 << path(core::reward_picture(50))
         << question_state << "1?" << 50 << "50" << "Weiter" << 1
         << question_state << 51;
     QTest::newRow("at Stop")
-        << Step::stop << 3 << path(exercise::start_picture)
+        << Step::stop << 3 << path(core::start_picture)
         << question_state << "?" << 3 << "3" << "Start" << 1
         << question_state << 4;
 }

@@ -1,9 +1,11 @@
-#include "exercise/rules.h"
-#include "platform/bitmap.h"
+#include "core/bitmap.h"
+#include "core/bitmap_header.h"
+#include "core/rules.h"
 
 #include <QTest>
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <fstream>
 #include <iterator>
@@ -24,14 +26,6 @@ std::vector<std::uint8_t> file_bytes(const std::string& path)
     return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
 }
 
-std::uint32_t little_endian(const std::vector<std::uint8_t>& bytes, std::size_t at, int size)
-{
-    std::uint32_t value = 0;
-    for (int i = size - 1; i >= 0; --i)
-        value = value << 8 | bytes.at(at + std::size_t(i));
-    return value;
-}
-
 bool is_blue(std::uint32_t argb)
 {
     const int r = int(argb >> 16 & 0xff);
@@ -41,7 +35,7 @@ bool is_blue(std::uint32_t argb)
 }
 
 // Sizes of the 4-connected blue regions; smaller specks would be anti-aliasing fringes.
-std::vector<int> blue_region_sizes(const platform::Bitmap& picture)
+std::vector<int> blue_region_sizes(const core::Bitmap& picture)
 {
     constexpr int smallest_region = 30;
     const auto blue_at = [&](int x, int y) { return is_blue(picture.pixels[std::size_t(y * picture.width + x)]); };
@@ -90,17 +84,17 @@ private slots:
 void TstPictures::isAWindowsBitmapOfThePictureSize_data()
 {
     QTest::addColumn<QString>("path");
-    std::vector<std::string> paths{exercise::start_picture};
-    for (int count = 0; count <= exercise::largest_quantity; ++count)
-        paths.push_back(exercise::quantity_picture(count));
+    std::vector<std::string> paths{core::start_picture};
+    for (int count = 0; count <= core::largest_quantity; ++count)
+        paths.push_back(core::quantity_picture(count));
     for (int right_answers = 10; right_answers <= 50; right_answers += 10)
-        paths.push_back(exercise::reward_picture(right_answers));
+        paths.push_back(core::reward_picture(right_answers));
     QCOMPARE(paths.size(), std::size_t(17));
     for (const std::string& path : paths)
         QTest::newRow(path.c_str()) << QString::fromStdString(path);
 }
 
-// The header is checked byte for byte because parents replace these files with their own
+// The header is checked field by field because parents replace these files with their own
 // and other readers are less forgiving than ours about sizes and offsets.
 void TstPictures::isAWindowsBitmapOfThePictureSize()
 {
@@ -108,20 +102,19 @@ void TstPictures::isAWindowsBitmapOfThePictureSize()
     const std::vector<std::uint8_t> bytes = file_bytes(built(path.toStdString()));
     const std::uint32_t row_size = 400 * 3;
     QCOMPARE(bytes.size(), std::size_t(54 + row_size * 225));
-    QCOMPARE(little_endian(bytes, 0, 2), std::uint32_t('B' | 'M' << 8));
-    QCOMPARE(little_endian(bytes, 2, 4), std::uint32_t(bytes.size())); // bfSize
-    QCOMPARE(little_endian(bytes, 10, 4), 54u);                        // bfOffBits
-    QCOMPARE(little_endian(bytes, 14, 4), 40u);                        // BITMAPINFOHEADER
-    QCOMPARE(little_endian(bytes, 18, 4), 400u);
-    QCOMPARE(little_endian(bytes, 22, 4), 225u); // positive: bottom-up
-    QCOMPARE(little_endian(bytes, 26, 2), 1u);   // planes
-    QCOMPARE(little_endian(bytes, 28, 2), 24u);  // bits per pixel
-    QCOMPARE(little_endian(bytes, 30, 4), 0u);   // uncompressed
-    QCOMPARE(little_endian(bytes, 34, 4), row_size * 225);
-    QCOMPARE(little_endian(bytes, 38, 4), 2835u);
-    QCOMPARE(little_endian(bytes, 42, 4), 2835u);
+    const core::BitmapHeader header = core::read_bitmap_header(bytes);
+    QCOMPARE(header.file_size, std::uint32_t(bytes.size()));
+    QCOMPARE(header.data_offset, std::uint64_t{54});
+    QCOMPARE(header.info_size, 40u); // BITMAPINFOHEADER
+    QCOMPARE(header.width, std::int64_t{400});
+    QCOMPARE(header.height, std::int64_t{225});
+    QVERIFY(header.bottom_up);
+    QCOMPARE(header.bit_count, 24);
+    QCOMPARE(header.compression, std::uint32_t(core::bi_rgb));
+    QCOMPARE(header.image_size, row_size * 225);
+    QCOMPARE(header.pixels_per_metre, (std::array<std::uint32_t, 2>{2835, 2835}));
 
-    const platform::Bitmap picture = platform::read_bitmap_file(built(path.toStdString()));
+    const core::Bitmap picture = core::read_bitmap_file(built(path.toStdString()));
     QCOMPARE(picture.width, 400);
     QCOMPARE(picture.height, 225);
 }
@@ -129,8 +122,8 @@ void TstPictures::isAWindowsBitmapOfThePictureSize()
 void TstPictures::quantityPictureShowsThatManyBlueDiscs_data()
 {
     QTest::addColumn<int>("count");
-    for (int count = 0; count <= exercise::largest_quantity; ++count)
-        QTest::newRow(exercise::quantity_picture(count).c_str()) << count;
+    for (int count = 0; count <= core::largest_quantity; ++count)
+        QTest::newRow(core::quantity_picture(count).c_str()) << count;
 }
 
 // A child counts the blue things: exactly as many as the file stands for, all of one size,
@@ -138,7 +131,7 @@ void TstPictures::quantityPictureShowsThatManyBlueDiscs_data()
 void TstPictures::quantityPictureShowsThatManyBlueDiscs()
 {
     QFETCH(int, count);
-    const std::vector<int> sizes = blue_region_sizes(platform::read_bitmap_file(built(exercise::quantity_picture(count))));
+    const std::vector<int> sizes = blue_region_sizes(core::read_bitmap_file(built(core::quantity_picture(count))));
     QCOMPARE(int(sizes.size()), count);
     if (count > 0) {
         const auto [smallest, largest] = std::ranges::minmax(sizes);

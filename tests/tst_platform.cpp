@@ -1,7 +1,7 @@
 #include "platform/application.h"
 #include "platform/controls.h"
 #include "platform/error_box.h"
-#include "platform/failure.h"
+#include "core/failure.h"
 #include "platform/fonts.h"
 #include "platform/picture_view.h"
 
@@ -112,7 +112,7 @@ void TstPlatform::guarded_handler_shows_failure_and_skips_rest()
     ErrorBoxSpy box;
     bool went_on = false;
     platform::guarded([&] {
-        throw platform::Failure("Stream-Lesefehler");
+        throw core::Failure("Stream-Lesefehler");
         went_on = true;
     });
     QCOMPARE(box.texts, QStringList{"Stream-Lesefehler."});
@@ -418,8 +418,8 @@ void TstPlatform::damaged_picture_keeps_old_one()
 
     platform::PictureView view(nullptr);
     view.load("./good.bmp");
-    QVERIFY_THROWS_EXCEPTION(platform::Failure, view.load("./damaged.bmp"));
-    QVERIFY_THROWS_EXCEPTION(platform::Failure, view.load("./missing.bmp"));
+    QVERIFY_THROWS_EXCEPTION(core::Failure, view.load("./damaged.bmp"));
+    QVERIFY_THROWS_EXCEPTION(core::Failure, view.load("./missing.bmp"));
     QCOMPARE(view.picture().size(), QSize(10, 10));
     QCOMPARE(view.picture().pixel(5, 5), QColor(Qt::green).rgb());
 }

@@ -1,4 +1,4 @@
-#include "exercise/rules.h"
+#include "core/rules.h"
 
 #include <QTest>
 
@@ -6,8 +6,8 @@
 #include <random>
 #include <stdexcept>
 
-using exercise::Progress;
-using exercise::Verdict;
+using core::Progress;
+using core::Verdict;
 
 Q_DECLARE_METATYPE(Verdict)
 Q_DECLARE_METATYPE(Progress)
@@ -58,7 +58,7 @@ void TstRules::judges_answer()
     QFETCH(QString, text);
     QFETCH(int, expected);
     QFETCH(Verdict, verdict);
-    QCOMPARE(exercise::judge_answer(text.toStdString(), expected), verdict);
+    QCOMPARE(core::judge_answer(text.toStdString(), expected), verdict);
 }
 
 void TstRules::draw_stays_within_bound_data()
@@ -75,7 +75,7 @@ void TstRules::draw_stays_within_bound()
     auto below = [&](int n) { return std::uniform_int_distribution<int>(0, n - 1)(generator); };
     std::vector<int> seen(bound + 2, 0);
     for (int i = 0; i < 20000; ++i) {
-        const int drawn = exercise::draw_quantity(bound, below);
+        const int drawn = core::draw_quantity(bound, below);
         QVERIFY(drawn >= 0 && drawn <= bound);
         ++seen[drawn];
     }
@@ -94,7 +94,7 @@ void TstRules::draw_redraws_a_first_zero_once()
     };
     for (Case c : {Case{{5}, 5, 1}, Case{{0, 7}, 7, 2}, Case{{0, 0, 9}, 0, 2}}) {
         int calls = 0;
-        const int drawn = exercise::draw_quantity(10, [&](int n) {
+        const int drawn = core::draw_quantity(10, [&](int n) {
             ++calls;
             if (n != 11)
                 throw std::logic_error("asked for the wrong range");
@@ -129,16 +129,16 @@ void TstRules::progress_pauses_every_ten_and_ends_at_fifty()
 {
     QFETCH(int, right_answers);
     QFETCH(Progress, progress);
-    QCOMPARE(exercise::progress_after(right_answers), progress);
+    QCOMPARE(core::progress_after(right_answers), progress);
 }
 
 void TstRules::names_pictures()
 {
-    QCOMPARE(exercise::quantity_picture(0), "./bilder/fzb_00_blau.bmp");
-    QCOMPARE(exercise::quantity_picture(7), "./bilder/fzb_07_blau.bmp");
-    QCOMPARE(exercise::quantity_picture(10), "./bilder/fzb_10_blau.bmp");
-    QCOMPARE(exercise::reward_picture(30), "./bilder/bilder_richtige_30.bmp");
-    QCOMPARE(exercise::start_picture, "./bilder/bild_start_mirabund.bmp");
+    QCOMPARE(core::quantity_picture(0), "./bilder/fzb_00_blau.bmp");
+    QCOMPARE(core::quantity_picture(7), "./bilder/fzb_07_blau.bmp");
+    QCOMPARE(core::quantity_picture(10), "./bilder/fzb_10_blau.bmp");
+    QCOMPARE(core::reward_picture(30), "./bilder/bilder_richtige_30.bmp");
+    QCOMPARE(core::start_picture, "./bilder/bild_start_mirabund.bmp");
 }
 
 QTEST_MAIN(TstRules)

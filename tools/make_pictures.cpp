@@ -1,18 +1,22 @@
 // Draws the seventeen pictures of the exercise into the directory given on the command line.
 
 #include "block_font.h"
-#include "bmp_writer.h"
 #include "canvas.h"
-#include "exercise/rules.h"
+#include "core/bitmap_writer.h"
+#include "core/rules.h"
 
 #include <algorithm>
 #include <array>
+#include <cerrno>
+#include <cstring>
 #include <cmath>
 #include <exception>
 #include <filesystem>
+#include <fstream>
 #include <iostream>
 #include <numbers>
 #include <random>
+#include <stdexcept>
 #include <string>
 
 using namespace pictures;
@@ -318,6 +322,29 @@ Canvas final_reward_picture()
     return canvas;
 }
 
+// The canvas as a Windows bitmap file of 24 bits a pixel, rows bottom-up. Throws
+// std::runtime_error naming the file when it cannot be written.
+void write_bmp(const std::filesystem::path& path, const Canvas& canvas)
+{
+    std::vector<std::uint32_t> values;
+    for (int y = canvas.height() - 1; y >= 0; --y) {
+        for (int x = 0; x < canvas.width(); ++x) {
+            const Rgb p = canvas.pixel(x, y);
+            values.push_back(std::uint32_t{p.r} << 16 | std::uint32_t{p.g} << 8 | p.b);
+        }
+    }
+    core::BitmapFile picture;
+    picture.width = canvas.width();
+    picture.height = canvas.height();
+    picture.pixels = core::pack_rows(values, canvas.width(), 24);
+    const std::vector<std::uint8_t> bytes = core::write_bitmap(picture);
+    std::ofstream file(path, std::ios::binary | std::ios::trunc);
+    file.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+    file.close();
+    if (!file)
+        throw std::runtime_error("cannot write " + path.string() + ": " + std::strerror(errno));
+}
+
 // The file that the exercise loads for a picture, in the directory given.
 std::filesystem::path file_for(const std::filesystem::path& directory, const std::string& picture)
 {
@@ -327,12 +354,12 @@ std::filesystem::path file_for(const std::filesystem::path& directory, const std
 void write_all(const std::filesystem::path& directory)
 {
     std::filesystem::create_directories(directory);
-    write_bmp(file_for(directory, exercise::start_picture), start_picture());
-    for (int count = 0; count <= exercise::largest_quantity; ++count)
-        write_bmp(file_for(directory, exercise::quantity_picture(count)), quantity_picture(count));
+    write_bmp(file_for(directory, core::start_picture), start_picture());
+    for (int count = 0; count <= core::largest_quantity; ++count)
+        write_bmp(file_for(directory, core::quantity_picture(count)), quantity_picture(count));
     for (int right_answers = 10; right_answers <= 40; right_answers += 10)
-        write_bmp(file_for(directory, exercise::reward_picture(right_answers)), reward_picture(right_answers));
-    write_bmp(file_for(directory, exercise::reward_picture(50)), final_reward_picture());
+        write_bmp(file_for(directory, core::reward_picture(right_answers)), reward_picture(right_answers));
+    write_bmp(file_for(directory, core::reward_picture(50)), final_reward_picture());
 }
 
 } // namespace

@@ -1,6 +1,6 @@
 #include "exercise/Unit_mirabund.h"
 
-#include "exercise/rules.h"
+#include "core/rules.h"
 #include "platform/accessibility.h"
 #include "platform/error_box.h"
 #include "platform/fonts.h"
@@ -123,14 +123,14 @@ void TForm1::FormCreate()
     Label2->setText(QStringLiteral("Tipp` ein geschwind wie viel da sind?"));
     Label2->adjustSize();
     for (int quantity = 0; quantity < int(bild_tabelle.size()); ++quantity)
-        bild_tabelle[quantity] = exercise::quantity_picture(quantity);
-    Image1->load(exercise::start_picture);
+        bild_tabelle[quantity] = core::quantity_picture(quantity);
+    Image1->load(core::start_picture);
     anzahl_richtige = 0;
 }
 
 int TForm1::get_bild_nr() const
 {
-    return exercise::draw_quantity(RGAuswahl->item_index() + exercise::smallest_bound, random_source);
+    return core::draw_quantity(RGAuswahl->item_index() + core::smallest_bound, random_source);
 }
 
 void TForm1::draw_quantity_and_load_picture()
@@ -162,31 +162,31 @@ void TForm1::BtStartClick()
 // The steps run in the designed order; a picture that fails to load skips the rest.
 void TForm1::Edit1Change()
 {
-    switch (exercise::judge_answer(Edit1->text().toStdString(), aktuelle_zahl)) {
-    case exercise::Verdict::none:
-    case exercise::Verdict::wait:
+    switch (core::judge_answer(Edit1->text().toStdString(), aktuelle_zahl)) {
+    case core::Verdict::none:
+    case core::Verdict::wait:
         return;
-    case exercise::Verdict::wrong:
+    case core::Verdict::wrong:
         platform::announce(Edit1, QStringLiteral("Leider falsch, versuch es noch einmal"));
         Edit1->set_text(QStringLiteral("??"));
         Edit1->setFocus();
         return;
-    case exercise::Verdict::right:
+    case core::Verdict::right:
         break;
     }
     ++anzahl_richtige;
     platform::announce(Edit1, QStringLiteral("Richtig! Richtige: %1").arg(anzahl_richtige));
     Edit2->set_text(QString::number(anzahl_richtige));
-    switch (exercise::progress_after(anzahl_richtige)) {
-    case exercise::Progress::pause:
-        Image1->load(exercise::reward_picture(anzahl_richtige));
+    switch (core::progress_after(anzahl_richtige)) {
+    case core::Progress::pause:
+        Image1->load(core::reward_picture(anzahl_richtige));
         Edit1->hide();
         BtStart->setText(QStringLiteral("Weiter"));
         BtStart->show();
         BtStart->setFocus();
         break;
-    case exercise::Progress::finished:
-        Image1->load(exercise::reward_picture(anzahl_richtige));
+    case core::Progress::finished:
+        Image1->load(core::reward_picture(anzahl_richtige));
         Edit1->hide();
         BtStart->setText(QStringLiteral("Start"));
         BtStart->show();
@@ -196,7 +196,7 @@ void TForm1::Edit1Change()
         Label1->hide();
         BtStart->setFocus();
         break;
-    case exercise::Progress::next_question:
+    case core::Progress::next_question:
         draw_quantity_and_load_picture();
         Edit1->set_text(QStringLiteral("?"));
         break;
@@ -206,7 +206,7 @@ void TForm1::Edit1Change()
 // The steps run in the designed order; a picture that fails to load skips the rest.
 void TForm1::BtStopClick()
 {
-    Image1->load(exercise::start_picture);
+    Image1->load(core::start_picture);
     BtStart->setText(QStringLiteral("Start"));
     Label1->hide();
     Label2->hide();

@@ -1,6 +1,6 @@
 #include "platform/picture_view.h"
 
-#include "platform/bitmap.h"
+#include "core/bitmap.h"
 
 #include <QPainter>
 
@@ -11,14 +11,14 @@ namespace platform {
 namespace {
 
 // The decoded pixels become the image's own memory: nothing is copied on the way to the screen.
-QImage adopt(Bitmap&& bitmap)
+QImage adopt(core::Bitmap&& bitmap)
 {
     if (bitmap.empty())
         return {};
-    auto* owned = new Bitmap(std::move(bitmap));
+    auto* owned = new core::Bitmap(std::move(bitmap));
     return QImage(reinterpret_cast<uchar*>(owned->pixels.data()), owned->width, owned->height,
                   qsizetype(owned->width) * 4, owned->has_alpha ? QImage::Format_ARGB32 : QImage::Format_RGB32,
-                  [](void* pixels) { delete static_cast<Bitmap*>(pixels); }, owned);
+                  [](void* pixels) { delete static_cast<core::Bitmap*>(pixels); }, owned);
 }
 
 } // namespace
@@ -30,7 +30,7 @@ PictureView::PictureView(QWidget* parent)
 
 void PictureView::load(const std::string& path)
 {
-    shown = adopt(read_bitmap_file(path));
+    shown = adopt(core::read_bitmap_file(path));
     update_opacity();
     update();
 }

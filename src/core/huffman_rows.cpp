@@ -1,9 +1,10 @@
-#include "platform/huffman_rows.h"
+#include "core/huffman_rows.h"
 
 #include <algorithm>
+#include <optional>
 #include <string_view>
 
-namespace platform {
+namespace core {
 namespace {
 
 // The codes of ITU-T T.4, tables 2 and 3: runs of 0 to 63 pixels, then make-up runs of 64 to
@@ -53,12 +54,12 @@ constexpr int longest_code = 13;
 constexpr int end_of_line_zeros = 11;
 
 // The run of each code of one colour, found by the code's bits behind a leading 1 (so that
-// codes of different lengths never share a place); -1 where no code is.
+// codes of different lengths never share a place).
 class Codes {
 public:
     Codes(const std::array<std::string_view, 64>& runs, const std::array<std::string_view, 27>& make_up)
     {
-        runs_.fill(-1);
+        runs_.fill(no_code);
         for (std::size_t i = 0; i < runs.size(); ++i)
             add(runs[i], static_cast<int>(i));
         for (std::size_t i = 0; i < make_up.size(); ++i)
@@ -67,7 +68,12 @@ public:
             add(long_make_up[i], static_cast<int>(1792 + 64 * i));
     }
 
-    int run(unsigned marked_code) const { return runs_[marked_code]; }
+    std::optional<int> run(unsigned marked_code) const
+    {
+        if (runs_[marked_code] < 0)
+            return std::nullopt;
+        return runs_[marked_code];
+    }
 
 private:
     void add(std::string_view code, int run)
@@ -78,6 +84,7 @@ private:
         runs_[marked] = run;
     }
 
+    static constexpr std::int16_t no_code = -1;
     std::array<std::int16_t, 2u << longest_code> runs_;
 };
 
@@ -85,8 +92,16 @@ class Bits {
 public:
     explicit Bits(std::span<const std::uint8_t> data) : data_(data) {}
 
-    bool ended() const { return at_ >= 8 * data_.size(); }
-    unsigned next() { return bit(at_++); }
+    // Past the end of the data the bits read as 0 and overran() tells.
+    unsigned next()
+    {
+        if (at_ >= 8 * data_.size()) {
+            overran_ = true;
+            return 0;
+        }
+        return bit(at_++);
+    }
+    bool overran() const { return overran_; }
 
     // Takes the end-of-line codes and the fill before them, if any come next.
     void skip_ends_of_lines()
@@ -106,25 +121,21 @@ private:
 
     std::span<const std::uint8_t> data_;
     std::size_t at_ = 0;
+    bool overran_ = false;
 };
 
 enum class Row { done, ended, invalid };
 
-// The next code of one colour: its run, or ended or invalid.
-constexpr int ended = -2;
-constexpr int invalid = -1;
-
-int next_run(Bits& in, const Codes& codes)
+// The run of the next code of one colour; nothing where the bits form no code.
+std::optional<int> next_run(Bits& in, const Codes& codes)
 {
     unsigned marked = 1;
     for (int length = 1; length <= longest_code; ++length) {
-        if (in.ended())
-            return ended;
         marked = marked << 1 | in.next();
-        if (const int run = codes.run(marked); run >= 0)
+        if (const std::optional<int> run = codes.run(marked))
             return run;
     }
-    return invalid;
+    return std::nullopt;
 }
 
 Row decode_row(Bits& in, std::int64_t width, std::array<std::uint32_t, 2> colours, std::uint32_t* row)
@@ -136,11 +147,13 @@ Row decode_row(Bits& in, std::int64_t width, std::array<std::uint32_t, 2> colour
         // Make-up runs until one of 0 to 63 ends the run.
         std::int64_t run = 0;
         for (int code = 64; code >= 64;) {
-            code = next_run(in, is_black ? black : white);
-            if (code == ended)
+            const std::optional<int> next = next_run(in, is_black ? black : white);
+            // A code that needs bits past the end of the data is cut off, not invalid.
+            if (in.overran())
                 return Row::ended;
-            if (code == invalid || code > width - x - run)
+            if (!next || *next > width - x - run)
                 return Row::invalid;
+            code = *next;
             run += code;
         }
         std::fill(row + x, row + x + run, colours[is_black]);
@@ -164,4 +177,4 @@ bool decode_huffman_rows(std::span<const std::uint8_t> data, std::int64_t width,
     return true;
 }
 
-} // namespace platform
+} // namespace core

@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-namespace exercise {
+namespace core {
 
 // The quantities run from 0 to at most this; the upper bound is chosen from 3 on.
 inline constexpr int largest_quantity = 10;
@@ -40,4 +40,4 @@ enum class Progress {
 
 Progress progress_after(int right_answers);
 
-} // namespace exercise
+} // namespace core

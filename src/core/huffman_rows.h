@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <span>
 
-namespace platform {
+namespace core {
 
 // Decodes 1-bit rows stored with the modified Huffman codes of ITU-T T.4 (one-dimensional),
 // as OS/2 bitmaps do: each row is runs of white and black pixels in turn, starting with
@@ -16,4 +16,4 @@ namespace platform {
 bool decode_huffman_rows(std::span<const std::uint8_t> data, std::int64_t width, std::int64_t height,
                          std::array<std::uint32_t, 2> colours, std::uint32_t* out);
 
-} // namespace platform
+} // namespace core

@@ -1,8 +1,8 @@
-#include "exercise/rules.h"
+#include "core/rules.h"
 
 #include <cstdio>
 
-namespace exercise {
+namespace core {
 
 namespace {
 
@@ -65,4 +65,4 @@ Progress progress_after(int right_answers)
     }
 }
 
-} // namespace exercise
+} // namespace core

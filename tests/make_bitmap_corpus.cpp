@@ -8,7 +8,7 @@
 int main(int argc, char** argv)
 {
     if (argc != 2) {
-        std::cerr << "usage: make_corpus <directory>\n";
+        std::cerr << "usage: make_bitmap_corpus <directory>\n";
         return 2;
     }
     for (const fixtures::Variant& variant : fixtures::variants()) {

@@ -2,7 +2,7 @@
 
 #include <stdexcept>
 
-namespace platform {
+namespace core {
 
 // A failure of one of our operations; its message is UTF-8 and carries no final ".",
 // the error box adds that.
@@ -11,4 +11,4 @@ public:
     using std::runtime_error::runtime_error;
 };
 
-} // namespace platform
+} // namespace core

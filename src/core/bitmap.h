@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
-namespace platform {
+namespace core {
 
 // A decoded picture: rows from top to bottom, each pixel 0xAARRGGBB in one uint32_t,
-// which is the memory layout that QImage::Format_RGB32 / Format_ARGB32 paints directly.
+// the order of bytes that QImage::Format_RGB32 / Format_ARGB32 paints directly.
 struct Bitmap {
     using Pixels = std::vector<std::uint32_t>;
 
@@ -35,4 +35,4 @@ Bitmap decode_bitmap(std::span<const std::uint8_t> file);
 // failure. A file that changes while it is read gives a picture of its headers' size or a failure.
 Bitmap read_bitmap_file(const std::string& path);
 
-} // namespace platform
+} // namespace core
