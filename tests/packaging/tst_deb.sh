@@ -55,7 +55,7 @@ start_from_menu() {
         QT_QPA_PLATFORM=xcb "$launcher" >"$work/output" 2>&1 &
     app=$!
     started+=("$app")
-    wait_for "window" 'window=$(viewable Mirabund)'
+    wait_for "window" 'window=$(viewable Mirabund); [ -n "$window" ]'
 }
 
 # How many of the window's pixels have the colour $1, as #RRGGBB.
