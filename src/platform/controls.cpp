@@ -1,20 +1,17 @@
 #include "platform/controls.h"
 
+#include "platform/x11.h"
+
 #include <QButtonGroup>
-#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QProxyStyle>
 #include <QRadioButton>
 #include <QSignalBlocker>
 
-#include <xcb/xcb.h>
-
 #include <algorithm>
 #include <cmath>
-#include <cstdlib>
 #include <limits>
-#include <memory>
 
 namespace platform {
 
@@ -142,41 +139,6 @@ void RadioGroup::resizeEvent(QResizeEvent* event)
         items[i]->setGeometry(area.left(), area.top() + i * item_height, area.width(), item_height);
 }
 
-namespace {
-
-// Qt's connection to the X server where the program runs on X11, none elsewhere.
-xcb_connection_t* x11_connection()
-{
-    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-    return x11 && QGuiApplication::platformName() == QLatin1String("xcb") ? x11->connection() : nullptr;
-}
-
-// An xcb reply, freed as xcb asks.
-template <class T>
-using Reply = std::unique_ptr<T, decltype(&std::free)>;
-
-// What the frame adds to the window's width and height in the screen's pixels, as the window
-// manager tells it in _NET_FRAME_EXTENTS; Qt knows the frame in logical pixels, rounded on a
-// scaled screen, which serves where the window manager does not tell.
-QSize frame_extent(xcb_connection_t* x11, xcb_window_t window, QSize fallback)
-{
-    static constexpr char name[] = "_NET_FRAME_EXTENTS";
-    const Reply<xcb_intern_atom_reply_t> atom(
-        xcb_intern_atom_reply(x11, xcb_intern_atom(x11, true, sizeof name - 1, name), nullptr), &std::free);
-    if (!atom)
-        return fallback;
-    const Reply<xcb_get_property_reply_t> property(
-        xcb_get_property_reply(x11, xcb_get_property(x11, false, window, atom->atom, XCB_ATOM_CARDINAL, 0, 4), nullptr),
-        &std::free);
-    if (!property || xcb_get_property_value_length(property.get()) != 4 * sizeof(quint32))
-        return fallback;
-    // Left, right, top, bottom.
-    const auto* widths = static_cast<const quint32*>(xcb_get_property_value(property.get()));
-    return QSize(int(widths[0] + widths[1]), int(widths[2] + widths[3]));
-}
-
-} // namespace
-
 Form::Form(QRect designed)
     : outer_geometry(designed)
 {
@@ -227,10 +189,7 @@ bool Form::event(QEvent* event)
 // set by Qt for a position that includes the frame, puts the frame's corner there.
 void Form::place_on_x11()
 {
-    if (xcb_connection_t* x11 = x11_connection()) {
-        const quint32 place[] = {quint32(outer_geometry.x()), quint32(outer_geometry.y())};
-        xcb_configure_window(x11, xcb_window_t(winId()), XCB_CONFIG_WINDOW_X | XCB_CONFIG_WINDOW_Y, place);
-    }
+    x11::move(winId(), outer_geometry.topLeft());
 }
 
 // Once the window manager has framed the window where it was designed, the client shrinks by
@@ -247,19 +206,15 @@ void Form::fit_frame()
     if (frame_fitted || !isVisible() || windowState() != Qt::WindowNoState || !framed_as_designed)
         return;
     frame_fitted = true;
-    xcb_connection_t* x11 = x11_connection();
-    if (!x11) {
+    if (!x11::available()) {
         resize(outer_geometry.size() - border);
         return;
     }
     // In the screen's pixels: Qt would send the position along, rounded to logical pixels, and
-    // round the frame. The size alone keeps the frame's corner where it stands.
-    const xcb_window_t window = xcb_window_t(winId());
+    // round the frame, which serves only where the window manager does not tell its own.
     const qreal factor = devicePixelRatioF();
-    const QSize client = outer_geometry.size() * factor - frame_extent(x11, window, border * factor);
-    const quint32 extent[] = {quint32(client.width()), quint32(client.height())};
-    xcb_configure_window(x11, window, XCB_CONFIG_WINDOW_WIDTH | XCB_CONFIG_WINDOW_HEIGHT, extent);
-    xcb_flush(x11);
+    const QSize frame_pixels = x11::frame_extent(winId()).value_or(border * factor);
+    x11::resize(winId(), outer_geometry.size() * factor - frame_pixels);
 }
 
 // The designed place is in the screen's pixels, the frame's corner is known in logical ones,

@@ -1,0 +1,87 @@
+#include "platform/x11.h"
+
+#include <QGuiApplication>
+
+#include <xcb/xcb.h>
+
+#include <dlfcn.h>
+
+#include <cstdlib>
+#include <memory>
+
+namespace platform::x11 {
+
+namespace {
+
+// A function of libxcb as Qt's X11 platform has loaded it. The program does not link libxcb
+// itself: one more library of its own would be searched in every symbol lookup while it
+// starts, on any platform, which the start-up limit leaves no room for.
+template <class Function>
+Function* from_libxcb(const char* name)
+{
+    static void* const libxcb = dlopen("libxcb.so.1", RTLD_LAZY | RTLD_NOLOAD);
+    return libxcb ? reinterpret_cast<Function*>(dlsym(libxcb, name)) : nullptr;
+}
+
+#define XCB(function) from_libxcb<decltype(function)>(#function)
+
+// Qt's connection to the X server where the program runs on X11, none elsewhere.
+xcb_connection_t* connection()
+{
+    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    const bool on_x11 = x11 && QGuiApplication::platformName() == QLatin1String("xcb") && XCB(xcb_flush);
+    return on_x11 ? x11->connection() : nullptr;
+}
+
+// An xcb reply, freed as xcb asks.
+template <class T>
+using Reply = std::unique_ptr<T, decltype(&std::free)>;
+
+void configure(WId window, std::uint16_t mask, QPoint values)
+{
+    if (xcb_connection_t* x11 = connection()) {
+        const quint32 list[] = {quint32(values.x()), quint32(values.y())};
+        XCB(xcb_configure_window)(x11, xcb_window_t(window), mask, list);
+        XCB(xcb_flush)(x11);
+    }
+}
+
+} // namespace
+
+bool available()
+{
+    return connection() != nullptr;
+}
+
+void move(WId window, QPoint place)
+{
+    configure(window, XCB_CONFIG_WINDOW_X | XCB_CONFIG_WINDOW_Y, place);
+}
+
+void resize(WId window, QSize size)
+{
+    configure(window, XCB_CONFIG_WINDOW_WIDTH | XCB_CONFIG_WINDOW_HEIGHT, QPoint(size.width(), size.height()));
+}
+
+std::optional<QSize> frame_extent(WId window)
+{
+    xcb_connection_t* x11 = connection();
+    if (!x11)
+        return std::nullopt;
+    static constexpr char name[] = "_NET_FRAME_EXTENTS";
+    const Reply<xcb_intern_atom_reply_t> atom(
+        XCB(xcb_intern_atom_reply)(x11, XCB(xcb_intern_atom)(x11, true, sizeof name - 1, name), nullptr), &std::free);
+    if (!atom)
+        return std::nullopt;
+    const auto cookie = XCB(xcb_get_property)(x11, false, xcb_window_t(window), atom->atom, XCB_ATOM_CARDINAL, 0, 4);
+    const Reply<xcb_get_property_reply_t> property(XCB(xcb_get_property_reply)(x11, cookie, nullptr), &std::free);
+    if (!property || XCB(xcb_get_property_value_length)(property.get()) != 4 * sizeof(quint32))
+        return std::nullopt;
+    // Left, right, top, bottom.
+    const auto* widths = static_cast<const quint32*>(XCB(xcb_get_property_value)(property.get()));
+    return QSize(int(widths[0] + widths[1]), int(widths[2] + widths[3]));
+}
+
+#undef XCB
+
+} // namespace platform::x11

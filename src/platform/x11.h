@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QPoint>
+#include <QSize>
+#include <QWindow>
+
+#include <optional>
+
+// What Qt's API cannot give on X11: a window's place and size in the screen's own pixels,
+// which Qt would round to logical pixels on a scaled desktop.
+namespace platform::x11 {
+
+// Whether the program runs on X11; the functions below do nothing elsewhere.
+bool available();
+
+// Moves the window to `place`. Qt's hints give the window a gravity that puts the frame's
+// top left corner there.
+void move(WId window, QPoint place);
+
+// Gives the window's client area `size`, leaving the frame's corner where it stands.
+void resize(WId window, QSize size);
+
+// What the frame adds to the window's width and height, as the window manager tells it.
+std::optional<QSize> frame_extent(WId window);
+
+} // namespace platform::x11
