@@ -32,4 +32,4 @@ build_program() {
 }
 # Building the Debian package as Debian builds its own, and checking it.
 package_packages=(debhelper dpkg-dev build-essential)
-package_test_packages=(lintian devscripts imagemagick)
+package_test_packages=(lintian devscripts)

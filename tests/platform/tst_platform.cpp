@@ -1,7 +1,7 @@
+#include "core/failure.h"
 #include "platform/application.h"
 #include "platform/controls.h"
 #include "platform/error_box.h"
-#include "core/failure.h"
 #include "platform/fonts.h"
 #include "platform/picture_view.h"
 
