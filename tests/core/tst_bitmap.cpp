@@ -1,5 +1,5 @@
 #include "bitmap_fixtures.h"
-#include "test_support.h"
+#include "working_directory.h"
 #include "core/bitmap.h"
 #include "core/failure.h"
 
