@@ -2,7 +2,6 @@
 
 #include <QTest>
 
-#include <deque>
 #include <random>
 #include <stdexcept>
 
@@ -20,6 +19,7 @@ private slots:
     void judges_answer();
     void draw_stays_within_bound_data();
     void draw_stays_within_bound();
+    void draw_redraws_a_first_zero_once_data();
     void draw_redraws_a_first_zero_once();
     void progress_pauses_every_ten_and_ends_at_fifty_data();
     void progress_pauses_every_ten_and_ends_at_fifty();
@@ -85,26 +85,31 @@ void TstRules::draw_stays_within_bound()
     QVERIFY(seen[0] * 4 < seen[1]);
 }
 
+void TstRules::draw_redraws_a_first_zero_once_data()
+{
+    QTest::addColumn<QList<int>>("draws");
+    QTest::addColumn<int>("result");
+    QTest::addColumn<int>("calls");
+    QTest::newRow("first draw not zero") << QList<int>{5} << 5 << 1;
+    QTest::newRow("zero, then another") << QList<int>{0, 7} << 7 << 2;
+    QTest::newRow("zero twice stands") << QList<int>{0, 0, 9} << 0 << 2;
+}
+
 void TstRules::draw_redraws_a_first_zero_once()
 {
-    struct Case {
-        std::deque<int> draws;
-        int result;
-        int calls;
-    };
-    for (Case c : {Case{{5}, 5, 1}, Case{{0, 7}, 7, 2}, Case{{0, 0, 9}, 0, 2}}) {
-        int calls = 0;
-        const int drawn = core::draw_quantity(10, [&](int n) {
-            ++calls;
-            if (n != 11)
-                throw std::logic_error("asked for the wrong range");
-            const int next = c.draws.front();
-            c.draws.pop_front();
-            return next;
-        });
-        QCOMPARE(drawn, c.result);
-        QCOMPARE(calls, c.calls);
-    }
+    QFETCH(QList<int>, draws);
+    QFETCH(int, result);
+    QFETCH(int, calls);
+    int made = 0;
+    const int drawn = core::draw_quantity(10, [&](int n) {
+        if (n != 11)
+            throw std::logic_error("asked for the wrong range");
+        if (made == draws.size())
+            throw std::logic_error("drew too often");
+        return draws.at(made++);
+    });
+    QCOMPARE(drawn, result);
+    QCOMPARE(made, calls);
 }
 
 void TstRules::progress_pauses_every_ten_and_ends_at_fifty_data()

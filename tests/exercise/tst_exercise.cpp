@@ -98,9 +98,27 @@ const QStringList half_started_state{"BtStart", "BtStop", "Edit1", "Edit2", "Ima
 // The step of a run whose picture fails to load.
 enum class Step { start, right_answer, stop };
 
+// A step whose picture fails to load, what leads to it, the state after the failure, and the
+// state after the learner's next digit.
+struct FailedLoad {
+    Step step;
+    int right_before;
+    std::string picture;
+
+    QStringList shown;
+    QString answer;
+    int count;
+    QString count_shown;
+    QString caption;
+    int asked;
+
+    QStringList shown_after_next_digit;
+    int count_after_next_digit;
+};
+
 } // namespace
 
-Q_DECLARE_METATYPE(Step)
+Q_DECLARE_METATYPE(FailedLoad)
 
 class TstExercise : public QObject {
     Q_OBJECT
@@ -369,70 +387,49 @@ void TstExercise::bound_limits_quantities()
 
 void TstExercise::failed_picture_load_skips_rest_of_step_data()
 {
-    QTest::addColumn<Step>("step");
-    QTest::addColumn<int>("right_before");
-    QTest::addColumn<QString>("picture");
-    QTest::addColumn<QStringList>("shown");
-    QTest::addColumn<QString>("answer");
-    QTest::addColumn<int>("count");
-    QTest::addColumn<QString>("count_shown");
-    QTest::addColumn<QString>("caption");
-    QTest::addColumn<int>("asked");
-    QTest::addColumn<QStringList>("shown_after");
-    QTest::addColumn<int>("count_after");
+    QTest::addColumn<FailedLoad>("load");
 
-    // Every quantity drawn before the failing step is 1, every one from it on is 2. Each row:
-    // the step and what leads to it; the state after the failure; the state after the next digit.
-    const auto path = [](const std::string& picture) { return QString::fromStdString(picture); };
-    QTest::newRow("at Start")
-        << Step::start << 0 << path(core::quantity_picture(2))
-        << half_started_state << "" << 0 << "" << "Start" << 2
-        << half_started_state << 1;
-    QTest::newRow("at the next question")
-        << Step::right_answer << 0 << path(core::quantity_picture(2))
-        << question_state << "1?" << 1 << "1" << "Start" << 2
-        << question_state << 2;
-    QTest::newRow("at the pause after 10")
-        << Step::right_answer << 9 << path(core::reward_picture(10))
-        << question_state << "1?" << 10 << "10" << "Start" << 1
-        << question_state << 11;
+    // Every quantity drawn before the failing step is 1, every one from it on is 2.
+    QTest::newRow("at Start") << FailedLoad{
+        .step = Step::start, .right_before = 0, .picture = core::quantity_picture(2),
+        .shown = half_started_state, .answer = "", .count = 0, .count_shown = "", .caption = "Start", .asked = 2,
+        .shown_after_next_digit = half_started_state, .count_after_next_digit = 1};
+    QTest::newRow("at the next question") << FailedLoad{
+        .step = Step::right_answer, .right_before = 0, .picture = core::quantity_picture(2),
+        .shown = question_state, .answer = "1?", .count = 1, .count_shown = "1", .caption = "Start", .asked = 2,
+        .shown_after_next_digit = question_state, .count_after_next_digit = 2};
+    QTest::newRow("at the pause after 10") << FailedLoad{
+        .step = Step::right_answer, .right_before = 9, .picture = core::reward_picture(10),
+        .shown = question_state, .answer = "1?", .count = 10, .count_shown = "10", .caption = "Start", .asked = 1,
+        .shown_after_next_digit = question_state, .count_after_next_digit = 11};
     // "Weiter" is left on the hidden button from the pause at 40.
-    QTest::newRow("at the end after 50")
-        << Step::right_answer << 49 << path(core::reward_picture(50))
-        << question_state << "1?" << 50 << "50" << "Weiter" << 1
-        << question_state << 51;
-    QTest::newRow("at Stop")
-        << Step::stop << 3 << path(core::start_picture)
-        << question_state << "?" << 3 << "3" << "Start" << 1
-        << question_state << 4;
+    QTest::newRow("at the end after 50") << FailedLoad{
+        .step = Step::right_answer, .right_before = 49, .picture = core::reward_picture(50),
+        .shown = question_state, .answer = "1?", .count = 50, .count_shown = "50", .caption = "Weiter", .asked = 1,
+        .shown_after_next_digit = question_state, .count_after_next_digit = 51};
+    QTest::newRow("at Stop") << FailedLoad{
+        .step = Step::stop, .right_before = 3, .picture = core::start_picture,
+        .shown = question_state, .answer = "?", .count = 3, .count_shown = "3", .caption = "Start", .asked = 1,
+        .shown_after_next_digit = question_state, .count_after_next_digit = 4};
 }
 
 // The error box shows the failure, the old picture stays, the step's remaining actions are
 // skipped and nothing is undone; the run then goes on from there.
 void TstExercise::failed_picture_load_skips_rest_of_step()
 {
-    QFETCH(Step, step);
-    QFETCH(int, right_before);
-    QFETCH(QString, picture);
-    QFETCH(QStringList, shown);
-    QFETCH(QString, answer);
-    QFETCH(int, count);
-    QFETCH(QString, count_shown);
-    QFETCH(QString, caption);
-    QFETCH(int, asked);
-    QFETCH(QStringList, shown_after);
-    QFETCH(int, count_after);
+    QFETCH(FailedLoad, load);
+    const QString picture = QString::fromStdString(load.picture);
     Exercise e;
     int next_quantity = 1;
     e.form.set_random_source([&](int) { return next_quantity; });
-    if (step != Step::start) {
+    if (load.step != Step::start) {
         e.start();
-        e.answer_right_times(right_before);
+        e.answer_right_times(load.right_before);
     }
     next_quantity = 2;
     const QImage before = e.picture();
     QVERIFY(QFile::rename(picture, picture + ".away"));
-    switch (step) {
+    switch (load.step) {
     case Step::start:
         e.start();
         break;
@@ -446,22 +443,22 @@ void TstExercise::failed_picture_load_skips_rest_of_step()
     QCOMPARE(e.box.texts.size(), 1);
     QVERIFY(e.box.texts[0].contains(QFileInfo(picture).fileName() + " kann nicht geöffnet werden"));
     QCOMPARE(e.picture(), before);
-    QCOMPARE(visible(e.form), shown);
-    QCOMPARE(e.answer()->text(), answer);
-    QCOMPARE(anzahl_richtige, count);
-    QCOMPARE(e.count(), count_shown);
-    QCOMPARE(e.start_button()->text(), caption);
-    QCOMPARE(aktuelle_zahl, asked);
+    QCOMPARE(visible(e.form), load.shown);
+    QCOMPARE(e.answer()->text(), load.answer);
+    QCOMPARE(anzahl_richtige, load.count);
+    QCOMPARE(e.count(), load.count_shown);
+    QCOMPARE(e.start_button()->text(), load.caption);
+    QCOMPARE(aktuelle_zahl, load.asked);
 
     // With the picture back, the learner clicks in front of the field's text and types the
     // quantity now asked.
     QVERIFY(QFile::rename(picture + ".away", picture));
     QTest::mouseClick(e.answer(), Qt::LeftButton, {}, QPoint(1, e.answer()->height() / 2));
-    e.type(QString::number(asked));
-    QCOMPARE(anzahl_richtige, count_after);
-    QCOMPARE(e.count(), QString::number(count_after));
+    e.type(QString::number(load.asked));
+    QCOMPARE(anzahl_richtige, load.count_after_next_digit);
+    QCOMPARE(e.count(), QString::number(load.count_after_next_digit));
     QCOMPARE(e.answer()->text(), "?");
-    QCOMPARE(visible(e.form), shown_after);
+    QCOMPARE(visible(e.form), load.shown_after_next_digit);
     QCOMPARE(e.box.texts.size(), 1);
 }
 
