@@ -120,7 +120,7 @@ struct FailedLoad {
 
 Q_DECLARE_METATYPE(FailedLoad)
 
-class TstExercise : public QObject {
+class TstExerciseLogic : public QObject {
     Q_OBJECT
 
 private slots:
@@ -145,7 +145,7 @@ private slots:
     void tab_moves_through_question_controls();
 };
 
-void TstExercise::start_asks_a_quantity()
+void TstExerciseLogic::start_asks_a_quantity()
 {
     Exercise e;
     QVERIFY(e.start_button()->hasFocus());
@@ -159,7 +159,7 @@ void TstExercise::start_asks_a_quantity()
     QVERIFY(e.shows(Unit_mirabund::bild_tabelle[aktuelle_zahl]));
 }
 
-void TstExercise::right_digit_counts_and_shows_next_picture()
+void TstExerciseLogic::right_digit_counts_and_shows_next_picture()
 {
     Exercise e;
     e.start();
@@ -173,7 +173,7 @@ void TstExercise::right_digit_counts_and_shows_next_picture()
     QCOMPARE(e.box.texts, QStringList());
 }
 
-void TstExercise::wrong_digit_is_marked_and_can_be_corrected()
+void TstExerciseLogic::wrong_digit_is_marked_and_can_be_corrected()
 {
     Exercise e;
     e.start();
@@ -190,7 +190,7 @@ void TstExercise::wrong_digit_is_marked_and_can_be_corrected()
     QCOMPARE(e.answer()->text(), "?");
 }
 
-void TstExercise::no_digit_in_front_is_no_answer_data()
+void TstExerciseLogic::no_digit_in_front_is_no_answer_data()
 {
     QTest::addColumn<bool>("behind");
     QTest::addColumn<QString>("keys");
@@ -200,7 +200,7 @@ void TstExercise::no_digit_in_front_is_no_answer_data()
     QTest::newRow("digit behind placeholder") << true << "3" << "?3";
 }
 
-void TstExercise::no_digit_in_front_is_no_answer()
+void TstExerciseLogic::no_digit_in_front_is_no_answer()
 {
     QFETCH(bool, behind);
     QFETCH(QString, keys);
@@ -223,14 +223,14 @@ void TstExercise::no_digit_in_front_is_no_answer()
     QCOMPARE(e.box.texts, QStringList());
 }
 
-void TstExercise::pasted_text_is_judged_on_its_first_character_data()
+void TstExerciseLogic::pasted_text_is_judged_on_its_first_character_data()
 {
     QTest::addColumn<int>("length");
     QTest::newRow("short") << 4;
     QTest::newRow("longer than QLineEdit's default limit") << 40000;
 }
 
-void TstExercise::pasted_text_is_judged_on_its_first_character()
+void TstExerciseLogic::pasted_text_is_judged_on_its_first_character()
 {
     QFETCH(int, length);
     Exercise e;
@@ -240,7 +240,7 @@ void TstExercise::pasted_text_is_judged_on_its_first_character()
 }
 
 // A field filled to QLineEdit's default limit of 32767 characters would refuse the digit.
-void TstExercise::digit_in_front_of_long_text_counts()
+void TstExerciseLogic::digit_in_front_of_long_text_counts()
 {
     Exercise e;
     e.start();
@@ -252,7 +252,7 @@ void TstExercise::digit_in_front_of_long_text_counts()
     QCOMPARE(e.answer()->text(), "?");
 }
 
-void TstExercise::ten_is_typed_as_two_digits_data()
+void TstExerciseLogic::ten_is_typed_as_two_digits_data()
 {
     QTest::addColumn<QString>("keys");
     QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
@@ -266,7 +266,7 @@ void TstExercise::ten_is_typed_as_two_digits_data()
     QTest::newRow("ten after a wrong mark") << "710" << Qt::KeyboardModifiers() << "?" << "1";
 }
 
-void TstExercise::ten_is_typed_as_two_digits()
+void TstExerciseLogic::ten_is_typed_as_two_digits()
 {
     QFETCH(QString, keys);
     QFETCH(Qt::KeyboardModifiers, modifiers);
@@ -282,7 +282,7 @@ void TstExercise::ten_is_typed_as_two_digits()
     QCOMPARE(e.count(), count);
 }
 
-void TstExercise::pauses_after_every_ten_and_ends_after_fifty()
+void TstExerciseLogic::pauses_after_every_ten_and_ends_after_fifty()
 {
     Exercise e;
     e.choose_bound(5);
@@ -316,7 +316,7 @@ void TstExercise::pauses_after_every_ten_and_ends_after_fifty()
     QCOMPARE(e.box.texts, QStringList());
 }
 
-void TstExercise::stop_returns_to_start_screen_data()
+void TstExerciseLogic::stop_returns_to_start_screen_data()
 {
     QTest::addColumn<int>("right_answers");
     QTest::newRow("question") << 3;
@@ -324,7 +324,7 @@ void TstExercise::stop_returns_to_start_screen_data()
     QTest::newRow("finished") << 50;
 }
 
-void TstExercise::stop_returns_to_start_screen()
+void TstExerciseLogic::stop_returns_to_start_screen()
 {
     QFETCH(int, right_answers);
     Exercise e;
@@ -341,7 +341,7 @@ void TstExercise::stop_returns_to_start_screen()
     QCOMPARE(e.count(), "0");
 }
 
-void TstExercise::start_after_stop_selects_placeholder()
+void TstExerciseLogic::start_after_stop_selects_placeholder()
 {
     Exercise e;
     e.start();
@@ -355,7 +355,7 @@ void TstExercise::start_after_stop_selects_placeholder()
 
 // After Stop no control has the focus; activating the window anew gives it to BtStart. The
 // answer field given the focus back this way keeps its text as the learner left it.
-void TstExercise::reactivation_gives_focus_back()
+void TstExerciseLogic::reactivation_gives_focus_back()
 {
     Exercise e;
     e.start();
@@ -373,7 +373,7 @@ void TstExercise::reactivation_gives_focus_back()
     QCOMPARE(e.answer()->cursorPosition(), 1);
 }
 
-void TstExercise::bound_limits_quantities()
+void TstExerciseLogic::bound_limits_quantities()
 {
     Exercise e;
     e.start();
@@ -385,7 +385,7 @@ void TstExercise::bound_limits_quantities()
     }
 }
 
-void TstExercise::failed_picture_load_skips_rest_of_step_data()
+void TstExerciseLogic::failed_picture_load_skips_rest_of_step_data()
 {
     QTest::addColumn<FailedLoad>("load");
 
@@ -415,7 +415,7 @@ void TstExercise::failed_picture_load_skips_rest_of_step_data()
 
 // The error box shows the failure, the old picture stays, the step's remaining actions are
 // skipped and nothing is undone; the run then goes on from there.
-void TstExercise::failed_picture_load_skips_rest_of_step()
+void TstExerciseLogic::failed_picture_load_skips_rest_of_step()
 {
     QFETCH(FailedLoad, load);
     const QString picture = QString::fromStdString(load.picture);
@@ -462,7 +462,7 @@ void TstExercise::failed_picture_load_skips_rest_of_step()
     QCOMPARE(e.box.texts.size(), 1);
 }
 
-void TstExercise::tab_moves_through_question_controls()
+void TstExerciseLogic::tab_moves_through_question_controls()
 {
     Exercise e;
     e.start();
@@ -474,5 +474,5 @@ void TstExercise::tab_moves_through_question_controls()
     QCOMPARE(order, (QStringList{"BtStop", "Edit2", "Edit1"}));
 }
 
-QTEST_MAIN(TstExercise)
-#include "tst_exercise.moc"
+QTEST_MAIN(TstExerciseLogic)
+#include "tst_exercise_logic.moc"

@@ -54,7 +54,7 @@ public:
 
 } // namespace
 
-class TstLizenz : public QObject {
+class TstLicenceWindow : public QObject {
     Q_OBJECT
 
 private slots:
@@ -68,7 +68,7 @@ private slots:
     void exercise_goes_on_beside_it();
 };
 
-void TstLizenz::has_initial_state()
+void TstLicenceWindow::has_initial_state()
 {
     Windows windows;
     TFormLizenz& form = windows.FormLizenz;
@@ -103,7 +103,7 @@ void TstLizenz::has_initial_state()
     QTRY_VERIFY(form.verticalScrollBar()->isVisible());
 }
 
-void TstLizenz::shows_licence_text_data()
+void TstLicenceWindow::shows_licence_text_data()
 {
     QTest::addColumn<int>("line");
     QTest::addColumn<QString>("text");
@@ -132,7 +132,7 @@ void TstLizenz::shows_licence_text_data()
         QTest::addRow("line %02d", i + 1) << i << lines[i];
 }
 
-void TstLizenz::shows_licence_text()
+void TstLicenceWindow::shows_licence_text()
 {
     QFETCH(int, line);
     QFETCH(QString, text);
@@ -142,7 +142,7 @@ void TstLizenz::shows_licence_text()
     QCOMPARE(shown[line], text);
 }
 
-void TstLizenz::opens_once_from_copyright_line()
+void TstLicenceWindow::opens_once_from_copyright_line()
 {
     Windows windows;
     windows.click_copyright_line();
@@ -156,7 +156,7 @@ void TstLizenz::opens_once_from_copyright_line()
     QCOMPARE(windows.box.texts, QStringList());
 }
 
-void TstLizenz::closing_hides_and_keeps_typed_text()
+void TstLicenceWindow::closing_hides_and_keeps_typed_text()
 {
     Windows windows;
     QPointer<TFormLizenz> form = &windows.FormLizenz;
@@ -180,7 +180,7 @@ void TstLizenz::closing_hides_and_keeps_typed_text()
     QCOMPARE(windows.memo()->toPlainText(), typed);
 }
 
-void TstLizenz::keys_in_window_data()
+void TstLicenceWindow::keys_in_window_data()
 {
     QTest::addColumn<QString>("focus");
     QTest::addColumn<Qt::Key>("key");
@@ -196,7 +196,7 @@ void TstLizenz::keys_in_window_data()
     QTest::newRow("Enter on the button closes") << "BtClose" << Qt::Key_Return << "Lizenz" << "BtClose" << false;
 }
 
-void TstLizenz::keys_in_window()
+void TstLicenceWindow::keys_in_window()
 {
     QFETCH(QString, focus);
     QFETCH(Qt::Key, key);
@@ -214,7 +214,7 @@ void TstLizenz::keys_in_window()
     QCOMPARE(windows.FormLizenz.isVisible(), open_after);
 }
 
-void TstLizenz::exercise_goes_on_beside_it()
+void TstLicenceWindow::exercise_goes_on_beside_it()
 {
     Windows windows;
     windows.click_copyright_line();
@@ -225,5 +225,5 @@ void TstLizenz::exercise_goes_on_beside_it()
     QCOMPARE(windows.box.texts, QStringList());
 }
 
-QTEST_MAIN(TstLizenz)
-#include "tst_lizenz.moc"
+QTEST_MAIN(TstLicenceWindow)
+#include "tst_licence_window.moc"

@@ -16,7 +16,7 @@
 
 using Unit_mirabund::TForm1;
 
-class TstForm1 : public QObject {
+class TstExerciseWindow : public QObject {
     Q_OBJECT
 
 private slots:
@@ -28,7 +28,7 @@ private slots:
     void opens_after_error_box_when_start_picture_unreadable();
 };
 
-void TstForm1::has_initial_state()
+void TstExerciseWindow::has_initial_state()
 {
     WorkingDirectory here;
     ErrorBoxSpy box;
@@ -65,7 +65,7 @@ void TstForm1::has_initial_state()
     QCOMPARE(form.findChild<QLabel*>("Label3")->style()->styleHint(QStyle::SH_ToolTip_WakeUpDelay), 500);
 }
 
-void TstForm1::places_controls_as_designed_data()
+void TstExerciseWindow::places_controls_as_designed_data()
 {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QRect>("place");
@@ -83,7 +83,7 @@ void TstForm1::places_controls_as_designed_data()
     QTest::newRow("Label3") << "Label3" << QRect(88, 448, -1, -1) << 11 << false;
 }
 
-void TstForm1::places_controls_as_designed()
+void TstExerciseWindow::places_controls_as_designed()
 {
     QFETCH(QString, name);
     QFETCH(QRect, place);
@@ -107,7 +107,7 @@ void TstForm1::places_controls_as_designed()
     QCOMPARE(control->font().bold(), bold);
 }
 
-void TstForm1::shows_start_picture_centred()
+void TstExerciseWindow::shows_start_picture_centred()
 {
     WorkingDirectory here;
     ErrorBoxSpy box;
@@ -117,7 +117,7 @@ void TstForm1::shows_start_picture_centred()
     QCOMPARE(view->grab().toImage().pixel(10, 10), view->picture().pixel(10, 10));
 }
 
-void TstForm1::opens_after_error_box_when_start_picture_unreadable_data()
+void TstExerciseWindow::opens_after_error_box_when_start_picture_unreadable_data()
 {
     QTest::addColumn<bool>("fifo");
     QTest::addColumn<int>("error");
@@ -126,7 +126,7 @@ void TstForm1::opens_after_error_box_when_start_picture_unreadable_data()
     QTest::newRow("named pipe as start picture") << true << ENXIO;
 }
 
-void TstForm1::opens_after_error_box_when_start_picture_unreadable()
+void TstExerciseWindow::opens_after_error_box_when_start_picture_unreadable()
 {
     QFETCH(bool, fifo);
     QFETCH(int, error);
@@ -149,5 +149,5 @@ void TstForm1::opens_after_error_box_when_start_picture_unreadable()
     QVERIFY(form.findChild<QPushButton*>("BtStart")->isVisible());
 }
 
-QTEST_MAIN(TstForm1)
-#include "tst_form1.moc"
+QTEST_MAIN(TstExerciseWindow)
+#include "tst_exercise_window.moc"
