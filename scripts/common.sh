@@ -26,10 +26,13 @@ run_packages=(qt6-wayland)
 test_packages=(xvfb xauth openbox x11-utils xdotool libsm-dev desktop-file-utils appstream clang libclang-rt-dev
                dbus-daemon at-spi2-core python3-pyatspi weston x11-xserver-utils imagemagick)
 
+# The compile commands serve clang-tidy (scripts/lint) and editors.
 build_program() {
-    cmake -S "$top" -B "$build" -DCMAKE_BUILD_TYPE="${BUILD_TYPE:-RelWithDebInfo}" "$@"
+    cmake -S "$top" -B "$build" -DCMAKE_BUILD_TYPE="${BUILD_TYPE:-RelWithDebInfo}" -DCMAKE_EXPORT_COMPILE_COMMANDS=ON "$@"
     cmake --build "$build" -j"$(nproc)"
 }
 # Building the Debian package as Debian builds its own, and checking it.
 package_packages=(debhelper dpkg-dev build-essential)
 package_test_packages=(lintian devscripts)
+# Formatting and static analysis.
+lint_packages=(clang-format clang-tidy)
