@@ -4,6 +4,7 @@
 #include "core/bytes.h"
 #include "core/failure.h"
 #include "core/huffman_rows.h"
+#include "core/messages.h"
 
 #include <algorithm>
 #include <array>
@@ -299,7 +300,7 @@ private:
 void decode_huffman(const BitmapHeader& header, std::span<const std::uint8_t> data, std::uint32_t* out)
 {
     if (!decode_huffman_rows(data, header.width, header.height, {header.palette[0], header.palette[1]}, out))
-        throw Failure("Bitmap ist ungültig");
+        throw Failure(messages::invalid_bitmap);
 }
 
 std::string cannot_open(const std::string& path, int error)
@@ -310,7 +311,7 @@ std::string cannot_open(const std::string& path, int error)
     std::error_code failed;
     const std::filesystem::path absolute = std::filesystem::absolute(path, failed);
     const std::string shown = failed ? path : absolute.lexically_normal().string();
-    return "Datei " + shown + " kann nicht geöffnet werden. " + reason;
+    return messages::cannot_open(shown, reason);
 }
 
 // A regular file opened for reading only; every failure to read it is a failure to open it.

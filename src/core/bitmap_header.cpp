@@ -2,6 +2,7 @@
 
 #include "core/bytes.h"
 #include "core/failure.h"
+#include "core/messages.h"
 
 #include <algorithm>
 #include <bit>
@@ -16,9 +17,6 @@ constexpr std::int64_t max_side = 16384;
 constexpr std::int64_t max_pixels = std::int64_t{64} << 20;
 
 constexpr std::size_t file_header_size = 14;
-
-const char* const invalid = "Bitmap ist ungültig";
-const char* const cut_short = "Stream-Lesefehler";
 
 [[noreturn]] void fail(const char* message)
 {
@@ -46,7 +44,7 @@ public:
     const std::uint8_t* take(std::size_t count)
     {
         if (bytes_.size() - position_ < count)
-            fail(cut_short);
+            fail(messages::stream_read_error);
         const std::uint8_t* start = bytes_.data() + position_;
         position_ += count;
         return start;
@@ -90,7 +88,7 @@ InfoHeader read_info_header(Cursor& in)
     InfoHeader info;
     info.size = u32(in.take(4));
     if (!known_header_size(info.size))
-        fail(invalid);
+        fail(messages::invalid_bitmap);
     const std::uint8_t* h = in.take(info.size - 4) - 4;
     if (info.size == 12) {
         info.width = u16(h + 4);
@@ -118,7 +116,7 @@ InfoHeader read_info_header(Cursor& in)
         else if (info.compression == 4)
             info.compression = os2_rle24;
         else if (info.compression > bi_rle4)
-            fail(invalid);
+            fail(messages::invalid_bitmap);
         return info;
     }
     for (std::size_t i = 0; i < 4; ++i)
@@ -151,16 +149,16 @@ bool compression_fits(const InfoHeader& info)
 void check_picture(const InfoHeader& info)
 {
     if (info.planes != 1)
-        fail(invalid);
+        fail(messages::invalid_bitmap);
     const std::int64_t rows = info.height < 0 ? -info.height : info.height;
     if (info.width <= 0 || rows == 0 || info.width > max_side || rows > max_side
         || info.width * rows > max_pixels)
-        fail(invalid);
+        fail(messages::invalid_bitmap);
     static constexpr std::array<int, 8> bit_counts{1, 2, 4, 8, 16, 24, 32, 64};
     if (std::find(bit_counts.begin(), bit_counts.end(), info.bit_count) == bit_counts.end())
-        fail(invalid);
+        fail(messages::invalid_bitmap);
     if (!compression_fits(info))
-        fail(invalid);
+        fail(messages::invalid_bitmap);
 }
 
 std::array<std::uint32_t, 4> read_masks(Cursor& in, const InfoHeader& info)
@@ -177,7 +175,7 @@ std::array<std::uint32_t, 4> read_masks(Cursor& in, const InfoHeader& info)
     }
     for (std::uint32_t mask : masks) {
         if (!contiguous(mask))
-            fail(invalid);
+            fail(messages::invalid_bitmap);
     }
     return masks;
 }
@@ -222,7 +220,7 @@ BitmapHeader read_bitmap_header(std::span<const std::uint8_t> file)
     Cursor in(file);
     const std::uint8_t* file_header = in.take(file_header_size);
     if (file_header[0] != 'B' || file_header[1] != 'M')
-        fail(invalid);
+        fail(messages::invalid_bitmap);
     const std::uint32_t pixels_at = u32(file_header + 10);
     // A file that ends inside its information header gives "Stream-Lesefehler", like one
     // that ends inside the file header or the colour table: it is cut off, not malformed.
