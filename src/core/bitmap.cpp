@@ -13,7 +13,6 @@
 #include <cmath>
 #include <cstring>
 #include <filesystem>
-#include <memory>
 #include <utility>
 
 #include <fcntl.h>
@@ -95,13 +94,10 @@ void indexed_row(const std::uint8_t* src, std::uint32_t* dst, std::int64_t width
     }
 }
 
-// For the start-up limit, as the start picture has 24 bits a pixel: each pixel but a row's
-// last is read as one four-byte value, its fourth byte being the next pixel's.
 void bgr_row(const std::uint8_t* src, std::uint32_t* dst, std::int64_t width)
 {
-    for (std::int64_t x = 0; x + 1 < width; ++x)
-        dst[x] = opaque | (u32(src + 3 * x) & 0xFFFFFF);
-    dst[width - 1] = bgr_pixel(src + 3 * (width - 1));
+    for (std::int64_t x = 0; x < width; ++x)
+        dst[x] = bgr_pixel(src + 3 * x);
 }
 
 // Rows of 16 or 32 bits a pixel, each colour where its mask says; without fields longer than
@@ -319,15 +315,6 @@ std::string cannot_open(const std::string& path, int error)
 // is turned away at once: opening does not wait for a FIFO's writer.
 class File {
 public:
-    // Bytes read from the file. Their buffer is not cleared before the read, for the start-up
-    // limit: the start picture's file is read whole.
-    struct Bytes {
-        std::unique_ptr<std::uint8_t[]> buffer;
-        std::size_t size = 0;
-
-        std::span<const std::uint8_t> view() const { return {buffer.get(), size}; }
-    };
-
     explicit File(const std::string& path)
         : path_(path), fd_(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK))
     {
@@ -350,14 +337,14 @@ public:
 
     // Reads up to count bytes from offset, fewer where the file ends, never more than it had
     // when it was opened.
-    Bytes read(std::uint64_t offset, std::uint64_t count) const
+    std::vector<std::uint8_t> read(std::uint64_t offset, std::uint64_t count) const
     {
         const std::size_t wanted = offset < size_ ? std::min(count, size_ - offset) : 0;
-        Bytes bytes{std::make_unique_for_overwrite<std::uint8_t[]>(wanted)};
+        std::vector<std::uint8_t> bytes(wanted);
         std::size_t done = 0;
         while (done < wanted) {
             const ssize_t got
-                = ::pread(fd_, bytes.buffer.get() + done, wanted - done, static_cast<off_t>(offset + done));
+                = ::pread(fd_, bytes.data() + done, wanted - done, static_cast<off_t>(offset + done));
             if (got < 0 && errno == EINTR)
                 continue;
             if (got < 0)
@@ -366,7 +353,7 @@ public:
                 break;
             done += static_cast<std::size_t>(got);
         }
-        bytes.size = done;
+        bytes.resize(done);
         return bytes;
     }
 
@@ -411,11 +398,11 @@ Bitmap read_bitmap_file(const std::string& path)
     const File file(path);
     // The headers come first and are small; the pixel data is read only as far as the
     // picture needs, whatever the file's size.
-    const File::Bytes head = file.read(0, max_header_bytes);
-    if (head.size == 0)
+    const std::vector<std::uint8_t> head = file.read(0, max_header_bytes);
+    if (head.empty())
         return {};
-    const BitmapHeader header = read_bitmap_header(head.view());
-    return decode_pixels(header, file.read(header.data_offset, header.data_size).view());
+    const BitmapHeader header = read_bitmap_header(head);
+    return decode_pixels(header, file.read(header.data_offset, header.data_size));
 }
 
 } // namespace core
