@@ -1,7 +1,7 @@
 // Start-up as whole processes, from starting the program to its first paint, where it ends
 // (and callgrind stops counting):
 // the program's own start-up (startup_mirabund) beside a bare Qt window with the same controls
-// (startup_bare). Limits: at most 1.10 × the bare program's instructions, counted by
+// (startup_bare). Limits: at most 1.15 × the bare program's instructions, counted by
 // callgrind because the clock here cannot resolve a few per cent, and at most 1.10 × its
 // peak memory, the median of several runs. Offscreen always; on the X server too when
 // DISPLAY is set.
@@ -26,7 +26,8 @@ extern char** environ;
 
 namespace {
 
-constexpr double most = 1.10;
+constexpr double most_instructions = 1.15;
+constexpr double most_memory = 1.10;
 constexpr int memory_runs = 11;
 
 std::vector<char*> environment_with(std::string& platform_setting)
@@ -129,10 +130,12 @@ std::string figure(double ours, double bare, const char* unit)
     return text;
 }
 
-bool judge(const std::string& label, double ours, double bare, const char* unit)
+bool judge(const std::string& label, double ours, double bare, const char* unit, double most)
 {
     const bool pass = ours <= most * bare;
-    bench::print_verdict(pass, label, figure(ours, bare, unit), "1.10");
+    char limit[16];
+    std::snprintf(limit, sizeof limit, "%.2f", most);
+    bench::print_verdict(pass, label, figure(ours, bare, unit), limit);
     return pass;
 }
 
@@ -153,10 +156,11 @@ int main()
         for (const char* platform : platforms) {
             const std::string on = std::string(", ") + platform;
             passed = judge("start-up instructions, ours / bare" + on, instructions(STARTUP_MIRABUND, platform) / 1e6,
-                           instructions(STARTUP_BARE, platform) / 1e6, "M")
+                           instructions(STARTUP_BARE, platform) / 1e6, "M", most_instructions)
                 && passed;
             const auto [ours, bare] = peak_memory(platform);
-            passed = judge("start-up peak memory, ours / bare" + on, ours / 1024, bare / 1024, "MiB") && passed;
+            passed = judge("start-up peak memory, ours / bare" + on, ours / 1024, bare / 1024, "MiB", most_memory)
+                && passed;
         }
     } catch (const std::exception& failure) {
         std::fprintf(stderr, "%s\n", failure.what());

@@ -4,6 +4,7 @@
 #include "core/bytes.h"
 #include "core/failure.h"
 #include "core/huffman_rows.h"
+#include "core/messages.h"
 
 #include <algorithm>
 #include <array>
@@ -12,7 +13,6 @@
 #include <cmath>
 #include <cstring>
 #include <filesystem>
-#include <memory>
 #include <utility>
 
 #include <fcntl.h>
@@ -94,13 +94,10 @@ void indexed_row(const std::uint8_t* src, std::uint32_t* dst, std::int64_t width
     }
 }
 
-// For the start-up limit, as the start picture has 24 bits a pixel: each pixel but a row's
-// last is read as one four-byte value, its fourth byte being the next pixel's.
 void bgr_row(const std::uint8_t* src, std::uint32_t* dst, std::int64_t width)
 {
-    for (std::int64_t x = 0; x + 1 < width; ++x)
-        dst[x] = opaque | (u32(src + 3 * x) & 0xFFFFFF);
-    dst[width - 1] = bgr_pixel(src + 3 * (width - 1));
+    for (std::int64_t x = 0; x < width; ++x)
+        dst[x] = bgr_pixel(src + 3 * x);
 }
 
 // Rows of 16 or 32 bits a pixel, each colour where its mask says; without fields longer than
@@ -299,7 +296,7 @@ private:
 void decode_huffman(const BitmapHeader& header, std::span<const std::uint8_t> data, std::uint32_t* out)
 {
     if (!decode_huffman_rows(data, header.width, header.height, {header.palette[0], header.palette[1]}, out))
-        throw Failure("Bitmap ist ungültig");
+        throw Failure(messages::invalid_bitmap);
 }
 
 std::string cannot_open(const std::string& path, int error)
@@ -310,7 +307,7 @@ std::string cannot_open(const std::string& path, int error)
     std::error_code failed;
     const std::filesystem::path absolute = std::filesystem::absolute(path, failed);
     const std::string shown = failed ? path : absolute.lexically_normal().string();
-    return "Datei " + shown + " kann nicht geöffnet werden. " + reason;
+    return messages::cannot_open(shown, reason);
 }
 
 // A regular file opened for reading only; every failure to read it is a failure to open it.
@@ -318,15 +315,6 @@ std::string cannot_open(const std::string& path, int error)
 // is turned away at once: opening does not wait for a FIFO's writer.
 class File {
 public:
-    // Bytes read from the file. Their buffer is not cleared before the read, for the start-up
-    // limit: the start picture's file is read whole.
-    struct Bytes {
-        std::unique_ptr<std::uint8_t[]> buffer;
-        std::size_t size = 0;
-
-        std::span<const std::uint8_t> view() const { return {buffer.get(), size}; }
-    };
-
     explicit File(const std::string& path)
         : path_(path), fd_(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK))
     {
@@ -349,14 +337,14 @@ public:
 
     // Reads up to count bytes from offset, fewer where the file ends, never more than it had
     // when it was opened.
-    Bytes read(std::uint64_t offset, std::uint64_t count) const
+    std::vector<std::uint8_t> read(std::uint64_t offset, std::uint64_t count) const
     {
         const std::size_t wanted = offset < size_ ? std::min(count, size_ - offset) : 0;
-        Bytes bytes{std::make_unique_for_overwrite<std::uint8_t[]>(wanted)};
+        std::vector<std::uint8_t> bytes(wanted);
         std::size_t done = 0;
         while (done < wanted) {
             const ssize_t got
-                = ::pread(fd_, bytes.buffer.get() + done, wanted - done, static_cast<off_t>(offset + done));
+                = ::pread(fd_, bytes.data() + done, wanted - done, static_cast<off_t>(offset + done));
             if (got < 0 && errno == EINTR)
                 continue;
             if (got < 0)
@@ -365,7 +353,7 @@ public:
                 break;
             done += static_cast<std::size_t>(got);
         }
-        bytes.size = done;
+        bytes.resize(done);
         return bytes;
     }
 
@@ -410,11 +398,11 @@ Bitmap read_bitmap_file(const std::string& path)
     const File file(path);
     // The headers come first and are small; the pixel data is read only as far as the
     // picture needs, whatever the file's size.
-    const File::Bytes head = file.read(0, max_header_bytes);
-    if (head.size == 0)
+    const std::vector<std::uint8_t> head = file.read(0, max_header_bytes);
+    if (head.empty())
         return {};
-    const BitmapHeader header = read_bitmap_header(head.view());
-    return decode_pixels(header, file.read(header.data_offset, header.data_size).view());
+    const BitmapHeader header = read_bitmap_header(head);
+    return decode_pixels(header, file.read(header.data_offset, header.data_size));
 }
 
 } // namespace core

@@ -2,6 +2,7 @@
 
 #include "core/bytes.h"
 #include "core/failure.h"
+#include "core/messages.h"
 
 #include <algorithm>
 #include <bit>
@@ -15,20 +16,64 @@ namespace {
 constexpr std::int64_t max_side = 16384;
 constexpr std::int64_t max_pixels = std::int64_t{64} << 20;
 
-constexpr std::size_t file_header_size = 14;
-
-const char* const invalid = "Bitmap ist ungültig";
-const char* const cut_short = "Stream-Lesefehler";
-
 [[noreturn]] void fail(const char* message)
 {
     throw Failure(message);
 }
 
-std::int64_t s32(const std::uint8_t* p)
+// A field of a header: its place from the header's start and its type, all little-endian.
+template <typename T>
+struct Field {
+    std::size_t offset;
+};
+
+template <typename T>
+T read(const std::uint8_t* header, Field<T> field)
 {
-    return static_cast<std::int32_t>(u32(p));
+    const std::uint8_t* p = header + field.offset;
+    if constexpr (sizeof(T) == 2)
+        return static_cast<T>(u16(p));
+    else
+        return static_cast<T>(u32(p));
 }
+
+// The headers' fields under the names the format gives them.
+namespace file_header {
+constexpr std::size_t size = 14;
+constexpr Field<std::uint16_t> bfType{0};
+constexpr Field<std::uint32_t> bfSize{2};
+constexpr Field<std::uint32_t> bfOffBits{10};
+constexpr std::uint16_t signature = 'B' | 'M' << 8; // "BM"
+} // namespace file_header
+
+// OS/2 1.x.
+namespace core_header {
+constexpr std::uint32_t size = 12;
+constexpr Field<std::uint16_t> bcWidth{4};
+constexpr Field<std::uint16_t> bcHeight{6};
+constexpr Field<std::uint16_t> bcPlanes{8};
+constexpr Field<std::uint16_t> bcBitCount{10};
+} // namespace core_header
+
+// Windows from 40 bytes on, and OS/2 2.x, which has the same fields up to biClrImportant.
+// The masks follow biClrImportant in the Windows headers of 52 bytes and more.
+namespace info_header {
+constexpr Field<std::uint32_t> biSize{0};
+constexpr Field<std::int32_t> biWidth{4};
+constexpr Field<std::int32_t> biHeight{8};
+constexpr Field<std::uint16_t> biPlanes{12};
+constexpr Field<std::uint16_t> biBitCount{14};
+constexpr Field<std::uint32_t> biCompression{16};
+constexpr Field<std::uint32_t> biSizeImage{20};
+constexpr Field<std::uint32_t> biXPelsPerMeter{24};
+constexpr Field<std::uint32_t> biYPelsPerMeter{28};
+constexpr Field<std::uint32_t> biClrUsed{32};
+constexpr Field<std::uint32_t> bV5RedMask{40};
+constexpr Field<std::uint32_t> bV5GreenMask{44};
+constexpr Field<std::uint32_t> bV5BlueMask{48};
+constexpr Field<std::uint32_t> bV5AlphaMask{52};
+constexpr std::size_t largest_size = 124;
+} // namespace info_header
 
 // A bit field's mask is one run of 1s, or none.
 bool contiguous(std::uint32_t mask)
@@ -46,7 +91,7 @@ public:
     const std::uint8_t* take(std::size_t count)
     {
         if (bytes_.size() - position_ < count)
-            fail(cut_short);
+            fail(messages::stream_read_error);
         const std::uint8_t* start = bytes_.data() + position_;
         position_ += count;
         return start;
@@ -88,29 +133,31 @@ bool known_header_size(std::uint32_t size)
 InfoHeader read_info_header(Cursor& in)
 {
     InfoHeader info;
-    info.size = u32(in.take(4));
+    info.size = read(in.take(4), info_header::biSize);
     if (!known_header_size(info.size))
-        fail(invalid);
+        fail(messages::invalid_bitmap);
     const std::uint8_t* h = in.take(info.size - 4) - 4;
-    if (info.size == 12) {
-        info.width = u16(h + 4);
-        info.height = u16(h + 6);
-        info.planes = u16(h + 8);
-        info.bit_count = static_cast<int>(u16(h + 10));
+    if (info.size == core_header::size) {
+        using namespace core_header;
+        info.width = read(h, bcWidth);
+        info.height = read(h, bcHeight);
+        info.planes = read(h, bcPlanes);
+        info.bit_count = read(h, bcBitCount);
         return info;
     }
+    using namespace info_header;
     // The fields a short header leaves out read as 0, their default.
-    std::array<std::uint8_t, 124> whole{};
+    std::array<std::uint8_t, largest_size> whole{};
     std::copy(h, h + info.size, whole.begin());
     h = whole.data();
-    info.width = s32(h + 4);
-    info.height = s32(h + 8);
-    info.planes = u16(h + 12);
-    info.bit_count = static_cast<int>(u16(h + 14));
-    info.compression = u32(h + 16);
-    info.image_size = u32(h + 20);
-    info.pixels_per_metre = {u32(h + 24), u32(h + 28)};
-    info.colours_used = u32(h + 32);
+    info.width = read(h, biWidth);
+    info.height = read(h, biHeight);
+    info.planes = read(h, biPlanes);
+    info.bit_count = read(h, biBitCount);
+    info.compression = read(h, biCompression);
+    info.image_size = read(h, biSizeImage);
+    info.pixels_per_metre = {read(h, biXPelsPerMeter), read(h, biYPelsPerMeter)};
+    info.colours_used = read(h, biClrUsed);
     // OS/2 2.x numbers its compressions differently from 3 on (Huffman, RLE24).
     if (os2_header_size(info.size)) {
         if (info.compression == 3)
@@ -118,11 +165,10 @@ InfoHeader read_info_header(Cursor& in)
         else if (info.compression == 4)
             info.compression = os2_rle24;
         else if (info.compression > bi_rle4)
-            fail(invalid);
+            fail(messages::invalid_bitmap);
         return info;
     }
-    for (std::size_t i = 0; i < 4; ++i)
-        info.masks[i] = u32(h + 40 + 4 * i);
+    info.masks = {read(h, bV5RedMask), read(h, bV5GreenMask), read(h, bV5BlueMask), read(h, bV5AlphaMask)};
     return info;
 }
 
@@ -151,16 +197,16 @@ bool compression_fits(const InfoHeader& info)
 void check_picture(const InfoHeader& info)
 {
     if (info.planes != 1)
-        fail(invalid);
+        fail(messages::invalid_bitmap);
     const std::int64_t rows = info.height < 0 ? -info.height : info.height;
     if (info.width <= 0 || rows == 0 || info.width > max_side || rows > max_side
         || info.width * rows > max_pixels)
-        fail(invalid);
+        fail(messages::invalid_bitmap);
     static constexpr std::array<int, 8> bit_counts{1, 2, 4, 8, 16, 24, 32, 64};
     if (std::find(bit_counts.begin(), bit_counts.end(), info.bit_count) == bit_counts.end())
-        fail(invalid);
+        fail(messages::invalid_bitmap);
     if (!compression_fits(info))
-        fail(invalid);
+        fail(messages::invalid_bitmap);
 }
 
 std::array<std::uint32_t, 4> read_masks(Cursor& in, const InfoHeader& info)
@@ -177,7 +223,7 @@ std::array<std::uint32_t, 4> read_masks(Cursor& in, const InfoHeader& info)
     }
     for (std::uint32_t mask : masks) {
         if (!contiguous(mask))
-            fail(invalid);
+            fail(messages::invalid_bitmap);
     }
     return masks;
 }
@@ -187,7 +233,7 @@ std::array<std::uint32_t, 4> read_masks(Cursor& in, const InfoHeader& info)
 // can index, the entries past 256 are skipped unread: the pixel offset says where the data is.
 void read_palette(Cursor& in, const InfoHeader& info, std::uint32_t pixels_at, BitmapHeader& header)
 {
-    const bool core = info.size == 12;
+    const bool core = info.size == core_header::size;
     std::size_t count = std::min<std::size_t>(info.colours_used, max_colours);
     if (count == 0 && info.bit_count <= 8)
         count = std::size_t{1} << info.bit_count;
@@ -220,17 +266,17 @@ std::uint64_t data_size(const BitmapHeader& header)
 BitmapHeader read_bitmap_header(std::span<const std::uint8_t> file)
 {
     Cursor in(file);
-    const std::uint8_t* file_header = in.take(file_header_size);
-    if (file_header[0] != 'B' || file_header[1] != 'M')
-        fail(invalid);
-    const std::uint32_t pixels_at = u32(file_header + 10);
+    const std::uint8_t* head = in.take(file_header::size);
+    if (read(head, file_header::bfType) != file_header::signature)
+        fail(messages::invalid_bitmap);
+    const std::uint32_t pixels_at = read(head, file_header::bfOffBits);
     // A file that ends inside its information header gives "Stream-Lesefehler", like one
     // that ends inside the file header or the colour table: it is cut off, not malformed.
     const InfoHeader info = read_info_header(in);
     check_picture(info);
 
     BitmapHeader header;
-    header.file_size = u32(file_header + 2);
+    header.file_size = read(head, file_header::bfSize);
     header.info_size = info.size;
     header.width = info.width;
     header.height = info.height < 0 ? -info.height : info.height;
