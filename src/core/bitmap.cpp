@@ -213,11 +213,12 @@ public:
             if (escape == 0) { // end of line
                 x_ = 0;
                 ++y_;
-            } else if (escape == 1) { // end of bitmap
-                return;
-            } else if (!(escape == 2 ? move() : absolute(escape))) {
-                return;
+                continue;
             }
+            if (escape == 1) // end of bitmap
+                return;
+            if (!(escape == 2 ? move() : absolute(escape)))
+                return;
         }
     }
 

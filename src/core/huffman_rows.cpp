@@ -81,7 +81,7 @@ private:
         unsigned marked = 1;
         for (char bit : code)
             marked = marked << 1 | (bit == '1');
-        runs_[marked] = run;
+        runs_[marked] = static_cast<std::int16_t>(run);
     }
 
     static constexpr std::int16_t no_code = -1;

@@ -11,7 +11,7 @@ namespace platform {
 
 QString application_title(const QString& program_file)
 {
-    const QString name = QFileInfo(program_file).fileName().section(u'.', 0, 0);
+    QString name = QFileInfo(program_file).fileName().section(u'.', 0, 0);
     if (name.isEmpty())
         return name;
     return name.front() + name.mid(1).toLower();

@@ -588,7 +588,7 @@ void TstBitmap::reports_files_that_cannot_be_opened()
         socket_fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
         sockaddr_un address{};
         address.sun_family = AF_UNIX;
-        std::strcpy(address.sun_path, path);
+        std::strncpy(address.sun_path, path, sizeof address.sun_path - 1);
         QCOMPARE(::bind(socket_fd, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
     } else if (kind == "dangling") {
         QCOMPARE(::symlink("nirgends.bmp", path), 0);
@@ -627,7 +627,7 @@ void TstBitmap::survives_a_file_that_changes_while_read()
     for (int i = 0; i < 300; ++i) {
         try {
             const Bitmap bitmap = core::read_bitmap_file("bild.bmp");
-            QVERIFY(bitmap.empty() || (bitmap.width == 400 && bitmap.height == 200 && bitmap.pixels.size() == 400 * 200));
+            QVERIFY(bitmap.empty() || (bitmap.width == 400 && bitmap.height == 200 && bitmap.pixels.size() == std::size_t{400} * 200));
         } catch (const core::Failure& failure) {
             QVERIFY2(messages.contains(QString::fromUtf8(failure.what())), failure.what());
         }
@@ -645,10 +645,10 @@ void TstBitmap::reads_files_like_bytes_data()
         QTest::newRow(variant.name.c_str()) << variant.bytes;
 
     const Bytes rows = core::write_bitmap(mixed_24(400, 100));
-    const std::size_t head = rows.size() - 400 * 3 * 100;
+    const std::size_t head = rows.size() - std::size_t{400} * 3 * 100;
     QTest::newRow("400 x 100") << rows;
     QTest::newRow("400 x 100, cut inside a row") << cut(rows, rows.size() - 30007);
-    QTest::newRow("cut after 54 rows") << cut(rows, head + 54 * 1200);
+    QTest::newRow("cut after 54 rows") << cut(rows, head + std::size_t{54} * 1200);
     const Bytes long_rows = core::write_bitmap(mixed_24(16384, -3));
     QTest::newRow("rows of 16384 pixels, cut") << cut(long_rows, long_rows.size() - 40000);
 }
