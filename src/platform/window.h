@@ -9,9 +9,9 @@ namespace platform {
 class Form : public QScrollArea {
     Q_OBJECT
 public:
-    // The geometry is the window's outer rectangle, frame and title bar included, as designed
-    // for 96 dpi: on X11 its corner is a place in the screen's pixels, its size scales.
-    explicit Form(QRect outer_geometry);
+    // `designed` is the window's outer rectangle, frame and title bar included, laid out for
+    // 96 dpi: on X11 its corner is a place in the screen's pixels, its size scales.
+    explicit Form(QRect designed);
 
     // The parent of the window's controls.
     QWidget* client() const { return widget(); }
