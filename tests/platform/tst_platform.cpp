@@ -25,6 +25,7 @@ private slots:
     void error_text_gets_final_stop();
     void guarded_handler_shows_failure_and_skips_rest();
     void error_box_is_modal_stop_box_and_gives_focus_back();
+    void error_box_without_active_window_has_no_owner();
     void error_box_is_wide_enough_for_caption_and_text_data();
     void error_box_is_wide_enough_for_caption_and_text();
 
@@ -144,6 +145,24 @@ void TstPlatform::error_box_is_modal_stop_box_and_gives_focus_back()
                                 QString::number(int(QMessageBox::Ok)), QString::number(Qt::ApplicationModal)})
                        .join('|'));
     QTRY_COMPARE(QApplication::focusWidget(), field);
+}
+
+// At start-up no window is active: the box is a window of its own, not a dialog of a hidden one.
+void TstPlatform::error_box_without_active_window_has_no_owner()
+{
+    QVERIFY(!QApplication::activeWindow());
+    QWidget* owner = nullptr;
+    Qt::WindowType type = Qt::Widget;
+    QTimer::singleShot(0, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        QVERIFY(box);
+        owner = box->parentWidget();
+        type = box->windowType();
+        box->button(QMessageBox::Ok)->click();
+    });
+    platform::show_error("Bitmap ist ungültig");
+    QCOMPARE(owner, nullptr);
+    QCOMPARE(type, Qt::Window);
 }
 
 void TstPlatform::error_box_is_wide_enough_for_caption_and_text_data()
