@@ -2,6 +2,10 @@
 
 #include "platform/x11.h"
 
+#include <QScreen>
+#include <QWindow>
+
+#include <algorithm>
 #include <cmath>
 
 namespace platform {
@@ -31,9 +35,15 @@ bool Form::event(QEvent* event)
     const bool handled = QScrollArea::event(event);
     switch (event->type()) {
     case QEvent::Show:
-        // Sent before the window is mapped, so the window manager frames it in place at once.
-        if (!shown_before && !event->spontaneous())
-            place_on_x11();
+        // Sent before the window is mapped, so the window manager frames it in place at once; a
+        // window reopened where it was left goes there in the screen's pixels again, as Qt would
+        // round its place to logical pixels.
+        if (!event->spontaneous()) {
+            if (!shown_before)
+                limit_size_hints();
+            if (!shown_before || at_designed_place(frameGeometry().topLeft()))
+                place_on_x11();
+        }
         shown_before = true;
         break;
     case QEvent::Move:
@@ -59,10 +69,38 @@ void Form::place_on_x11()
     x11::move(winId(), outer_geometry.topLeft());
 }
 
+// Qt publishes, on a scaled screen, a resize increment of the rounded scale factor together with
+// the window's base size scaled from "unset" (-1 × -1), which gives -2 × -2 at 144 dpi. A window
+// manager that takes the base as unsigned, as fluxbox does, makes the client 65534 × 65534, whose
+// pixels Qt then spends minutes drawing at every exposure while the close request waits. A base of
+// 0 × 0 is what the increment is meant from. The largest size is bounded too, for a window manager
+// that gets the size wrong in another way: a window larger than all screens together only costs
+// the memory and time to draw pixels that no one sees.
+void Form::limit_size_hints()
+{
+    windowHandle()->setBaseSize(QSize(0, 0));
+    setMaximumSize(screen()->virtualSize().expandedTo(outer_geometry.size() * 2));
+}
+
+QSize fitted_client_size(QSize designed_outer, QSize frame, QSize controls, int step)
+{
+    const QSize client = (designed_outer - frame).expandedTo(controls);
+    const auto up = [step](int length) { return (length + step - 1) / step * step; };
+    return QSize(up(client.width()), up(client.height()));
+}
+
 // Once the window manager has framed the window where it was designed, the client shrinks by
 // the frame so that the outer size is the designed one; the frame's top left corner stays.
 // A window that the window manager has placed or sized itself, maximised say, keeps that
 // geometry and is fitted only when it comes back to the designed one.
+//
+// The designed outer size was drawn for a thin frame. Where a window manager's frame is thicker,
+// its title bar taller, the client area left over could not hold the controls, and the window
+// would open with scroll bars over its lower and right part, the close button of the licence
+// window hidden, which no child can be expected to scroll away. So the window keeps its designed
+// outer size only where the client area left can hold its visible controls, and otherwise grows
+// to the right and down just enough to hold them; the frame's corner stays at the designed place.
+// Made smaller by the user, it shows scroll bars as before.
 void Form::fit_frame()
 {
     const QRect frame = frameGeometry();
@@ -73,15 +111,20 @@ void Form::fit_frame()
     if (frame_fitted || !isVisible() || windowState() != Qt::WindowNoState || !framed_as_designed)
         return;
     frame_fitted = true;
+    const QSize controls = client()->minimumSize().expandedTo(QSize(0, 0));
     if (!x11::available()) {
-        resize(outer_geometry.size() - border);
+        resize(fitted_client_size(outer_geometry.size(), border, controls, 1));
         return;
     }
     // In the screen's pixels: Qt would send the position along, rounded to logical pixels, and
-    // round the frame, which serves only where the window manager does not tell its own.
+    // round the frame, which serves only where the window manager does not tell its own. The
+    // controls' extent is rounded up, and so is the size to Qt's resize increment, the scale
+    // factor rounded: a window manager rounds a size down to it.
     const qreal factor = devicePixelRatioF();
     const QSize frame_pixels = x11::frame_extent(winId()).value_or(border * factor);
-    x11::resize(winId(), outer_geometry.size() * factor - frame_pixels);
+    const QSize controls_pixels(int(std::ceil(controls.width() * factor)), int(std::ceil(controls.height() * factor)));
+    const int step = std::max(1, qRound(factor));
+    x11::resize(winId(), fitted_client_size(outer_geometry.size() * factor, frame_pixels, controls_pixels, step));
 }
 
 // The designed place is in the screen's pixels, the frame's corner is known in logical ones,

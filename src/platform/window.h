@@ -21,6 +21,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void limit_size_hints();
     void place_on_x11();
     void fit_frame();
     bool at_designed_place(QPoint frame_corner) const;
@@ -30,5 +31,9 @@ private:
     bool shown_before = false;
     bool frame_fitted = false;
 };
+
+// The client area a window manager's frame leaves of the designed outer size, grown where that
+// cannot hold the controls' extent, and rounded up to a multiple of step, the resize increment.
+QSize fitted_client_size(QSize designed_outer, QSize frame, QSize controls, int step);
 
 } // namespace platform
