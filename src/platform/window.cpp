@@ -35,14 +35,18 @@ bool Form::event(QEvent* event)
     const bool handled = QScrollArea::event(event);
     switch (event->type()) {
     case QEvent::Show:
-        // Sent before the window is mapped, so the window manager frames it in place at once; a
-        // window reopened where it was left goes there in the screen's pixels again, as Qt would
-        // round its place to logical pixels.
+        // Sent before the window is mapped, so the window manager frames it in place at once.
         if (!event->spontaneous()) {
-            if (!shown_before)
+            if (!shown_before) {
                 limit_size_hints();
-            if (!shown_before || at_designed_place(frameGeometry().topLeft()))
                 place_on_x11();
+            } else if (at_designed_place(frameGeometry().topLeft())) {
+                // Reopened, the window is mapped where Qt puts it, its place rounded from logical
+                // pixels and taken for the client's corner; once the window manager has it again,
+                // the frame goes back to the designed place, in the screen's pixels.
+                QMetaObject::invokeMethod(
+                    this, [this] { x11::move_frame(winId(), outer_geometry.topLeft()); }, Qt::QueuedConnection);
+            }
         }
         shown_before = true;
         break;
@@ -127,13 +131,14 @@ void Form::fit_frame()
     x11::resize(winId(), fitted_client_size(outer_geometry.size() * factor, frame_pixels, controls_pixels, step));
 }
 
-// The designed place is in the screen's pixels, the frame's corner is known in logical ones,
-// rounded: on a scaled screen it may be off by less than one logical pixel.
+// The designed place is in the screen's pixels, the frame's corner is known in logical ones:
+// the client's corner and the frame's width, each rounded, so on a scaled screen it may be off by
+// up to two logical pixels together.
 bool Form::at_designed_place(QPoint frame_corner) const
 {
     const qreal factor = devicePixelRatioF();
-    return std::abs(frame_corner.x() * factor - outer_geometry.x()) < factor
-           && std::abs(frame_corner.y() * factor - outer_geometry.y()) < factor;
+    return std::abs(frame_corner.x() * factor - outer_geometry.x()) < 2 * factor
+           && std::abs(frame_corner.y() * factor - outer_geometry.y()) < 2 * factor;
 }
 
 bool Form::eventFilter(QObject* watched, QEvent* event)
