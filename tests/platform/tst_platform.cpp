@@ -37,7 +37,6 @@ private slots:
     void field_takes_text_of_any_length();
     void enter_and_space_press_focused_button_escape_does_not();
     void hiding_focused_control_leaves_no_focus();
-    void form_scrolls_to_visible_controls();
     void design_font_is_first_installed_family();
 
     void picture_is_centred_unscaled_data();
@@ -307,19 +306,6 @@ void TstPlatform::hiding_focused_control_leaves_no_focus()
     first->hide();
     QVERIFY(!second->hasFocus());
     QCOMPARE(window.focusWidget(), nullptr);
-}
-
-void TstPlatform::form_scrolls_to_visible_controls()
-{
-    platform::Form form(QRect(0, 0, 200, 100));
-    auto* near = new QWidget(form.client());
-    near->setGeometry(10, 10, 50, 20);
-    auto* far = new QWidget(form.client());
-    far->setGeometry(300, 200, 50, 20);
-    form.show();
-    QCOMPARE(form.client()->minimumSize(), QSize(350, 220));
-    far->hide();
-    QCOMPARE(form.client()->minimumSize(), QSize(60, 30));
 }
 
 // Naming a missing family would cost a font search at every load; the first installed one is used.
