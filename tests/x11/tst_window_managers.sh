@@ -46,6 +46,10 @@ export HOME="$work" XDG_CONFIG_HOME="$work/config" XDG_CACHE_HOME="$work/cache" 
     QT_QPA_PLATFORM=xcb
 mkdir -p "$XDG_CONFIG_HOME" "$XDG_CACHE_HOME" "$XDG_DATA_HOME"
 echo "Xft.dpi: $dpi" | xrdb -nocpp -merge
+# Services that the window manager has D-Bus start, such as kwin's global shortcuts, reach this
+# X server too; started without a display, kglobalaccel aborts and kwin_x11 may crash with it.
+dbus-update-activation-environment DISPLAY XDG_RUNTIME_DIR HOME XDG_CONFIG_HOME XDG_CACHE_HOME XDG_DATA_HOME \
+    QT_QPA_PLATFORM
 
 "${command[@]}" >"$work/wm.log" 2>&1 &
 wm_process=$!
@@ -173,6 +177,8 @@ sleep 3
 ticks=$(($(busy) - before))
 [ "$ticks" -le $((3 * $(getconf CLK_TCK) / 10)) ] || fail "$wm at $dpi dpi: $ticks clock ticks of CPU in 3 s while idle"
 
+seen="exercise window $(outer_geometry "$exercise") client $(client_size "$exercise"),"
+seen+=" licence window $(outer_geometry "$licence") client $(client_size "$licence")"
 wmctrl -i -c "$exercise"
 for _ in $(seq 25); do
     kill -0 "$app" 2>/dev/null || break
@@ -182,4 +188,4 @@ kill -0 "$app" 2>/dev/null && fail "$wm at $dpi dpi: the program is still runnin
 status=0
 wait "$app" || status=$?
 [ "$status" -eq 0 ] || fail "$wm at $dpi dpi: the program ended with exit code $status"
-echo "passed: $wm $(dpkg-query -W -f='${Version}' "$(dpkg -S "$(command -v "${command[0]}")" 2>/dev/null | cut -d: -f1)" 2>/dev/null || true) at $dpi dpi"
+echo "passed: $wm $(dpkg-query -W -f='${Version}' "$(dpkg -S "$(command -v "${command[0]}")" 2>/dev/null | cut -d: -f1)" 2>/dev/null || true) at $dpi dpi: $seen"
