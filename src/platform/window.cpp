@@ -40,10 +40,12 @@ bool Form::event(QEvent* event)
             if (!shown_before) {
                 limit_size_hints();
                 place_on_x11();
-            } else if (at_designed_place(frameGeometry().topLeft())) {
+            } else if (at_designed_place(frameGeometry().topLeft()) && !whole_in_logical_pixels()) {
                 // Reopened, the window is mapped where Qt puts it, its place rounded from logical
                 // pixels and taken for the client's corner; once the window manager has it again,
-                // the frame goes back to the designed place, in the screen's pixels.
+                // the frame goes back to the designed place, in the screen's pixels. Where the
+                // designed place is a whole number of logical pixels Qt's place is exact, and
+                // nothing is asked of the window manager.
                 QMetaObject::invokeMethod(
                     this, [this] { x11::move_frame(winId(), outer_geometry.topLeft()); }, Qt::QueuedConnection);
             }
@@ -139,6 +141,12 @@ bool Form::at_designed_place(QPoint frame_corner) const
     const qreal factor = devicePixelRatioF();
     return std::abs(frame_corner.x() * factor - outer_geometry.x()) < 2 * factor
            && std::abs(frame_corner.y() * factor - outer_geometry.y()) < 2 * factor;
+}
+
+bool Form::whole_in_logical_pixels() const
+{
+    const QPointF logical = QPointF(outer_geometry.topLeft()) / devicePixelRatioF();
+    return logical == QPointF(logical.toPoint());
 }
 
 bool Form::eventFilter(QObject* watched, QEvent* event)

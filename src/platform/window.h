@@ -25,6 +25,7 @@ private:
     void place_on_x11();
     void fit_frame();
     bool at_designed_place(QPoint frame_corner) const;
+    bool whole_in_logical_pixels() const;
     void update_extent();
 
     const QRect outer_geometry;
