@@ -27,6 +27,9 @@ case $compositor in
 mutter)
     command -v mutter >/dev/null || skip "mutter is not installed"
     command=(mutter --headless --wayland --no-x11 --virtual-monitor 1920x1080 --wayland-display="$socket")
+    # Qt 6.8 warns about a text-input leave event that mutter 48 sends for no surface; the
+    # program's own output stays checked.
+    export QT_LOGGING_RULES="qt.qpa.wayland.textinput=false"
     ;;
 kwin_wayland)
     command -v kwin_wayland >/dev/null || skip "kwin_wayland is not installed"
