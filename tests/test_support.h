@@ -2,6 +2,7 @@
 
 #include "platform/controls.h"
 #include "platform/error_box.h"
+#include "platform/window.h"
 #include "working_directory.h"
 
 #include <QStringList>

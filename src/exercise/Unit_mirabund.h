@@ -2,6 +2,7 @@
 
 #include "platform/controls.h"
 #include "platform/picture_view.h"
+#include "platform/window.h"
 
 #include <array>
 #include <cstdint>

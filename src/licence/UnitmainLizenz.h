@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/controls.h"
+#include "platform/window.h"
 
 #include <QPlainTextEdit>
 

@@ -1,7 +1,5 @@
 #include "platform/controls.h"
 
-#include "platform/x11.h"
-
 #include <QButtonGroup>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -10,7 +8,6 @@
 #include <QSignalBlocker>
 
 #include <algorithm>
-#include <cmath>
 #include <limits>
 
 namespace platform {
@@ -137,119 +134,6 @@ void RadioGroup::resizeEvent(QResizeEvent* event)
     const int item_height = area.height() / std::max<qsizetype>(items.size(), 1);
     for (int i = 0; i < items.size(); ++i)
         items[i]->setGeometry(area.left(), area.top() + i * item_height, area.width(), item_height);
-}
-
-Form::Form(QRect designed)
-    : outer_geometry(designed)
-{
-    auto* controls = new QWidget;
-    controls->setAutoFillBackground(true);
-    controls->installEventFilter(this);
-    setWidget(controls);
-    setWidgetResizable(true);
-    setFrameShape(QFrame::NoFrame);
-    setFocusPolicy(Qt::NoFocus);
-    // The window scales as a whole with the screen: its sizes are logical pixels, which Qt
-    // multiplies by the scale factor, the outer size included. Controls and fonts grow by that
-    // factor, so a window kept at its designed outer size would hide the answer field, the count
-    // and the choice of the largest quantity behind scroll bars. Only the place stays as designed,
-    // in the screen's pixels (place_on_x11). Before the window manager frames the window, the
-    // client area takes the outer size.
-    move(outer_geometry.topLeft());
-    resize(outer_geometry.size());
-}
-
-bool Form::event(QEvent* event)
-{
-    const bool handled = QScrollArea::event(event);
-    switch (event->type()) {
-    case QEvent::Show:
-        // Sent before the window is mapped, so the window manager frames it in place at once.
-        if (!shown_before && !event->spontaneous())
-            place_on_x11();
-        shown_before = true;
-        break;
-    case QEvent::Move:
-    case QEvent::Resize:
-    case QEvent::WindowStateChange:
-        // Judged after the window system's pending news: a window manager that maximises a
-        // window as it maps it may frame it in its designed place first.
-        if (!frame_fitted)
-            QMetaObject::invokeMethod(this, [this] { fit_frame(); }, Qt::QueuedConnection);
-        break;
-    default:
-        break;
-    }
-    return handled;
-}
-
-// Qt maps a logical position to the screen's pixels by the scale factor, which would move the
-// window away from its designed place, or past the screen's edge, on a scaled X11 desktop; so the
-// designed place goes to the window manager in the screen's own pixels. The window's gravity,
-// set by Qt for a position that includes the frame, puts the frame's corner there.
-void Form::place_on_x11()
-{
-    x11::move(winId(), outer_geometry.topLeft());
-}
-
-// Once the window manager has framed the window where it was designed, the client shrinks by
-// the frame so that the outer size is the designed one; the frame's top left corner stays.
-// A window that the window manager has placed or sized itself, maximised say, keeps that
-// geometry and is fitted only when it comes back to the designed one.
-void Form::fit_frame()
-{
-    const QRect frame = frameGeometry();
-    // While the window manager frames the window, Qt may know a frame smaller than the window.
-    const QSize border = frame.size() - size();
-    const bool framed = border.width() >= 0 && border.height() >= 0 && !border.isNull();
-    const bool framed_as_designed = framed && at_designed_place(frame.topLeft()) && size() == outer_geometry.size();
-    if (frame_fitted || !isVisible() || windowState() != Qt::WindowNoState || !framed_as_designed)
-        return;
-    frame_fitted = true;
-    if (!x11::available()) {
-        resize(outer_geometry.size() - border);
-        return;
-    }
-    // In the screen's pixels: Qt would send the position along, rounded to logical pixels, and
-    // round the frame, which serves only where the window manager does not tell its own.
-    const qreal factor = devicePixelRatioF();
-    const QSize frame_pixels = x11::frame_extent(winId()).value_or(border * factor);
-    x11::resize(winId(), outer_geometry.size() * factor - frame_pixels);
-}
-
-// The designed place is in the screen's pixels, the frame's corner is known in logical ones,
-// rounded: on a scaled screen it may be off by less than one logical pixel.
-bool Form::at_designed_place(QPoint frame_corner) const
-{
-    const qreal factor = devicePixelRatioF();
-    return std::abs(frame_corner.x() * factor - outer_geometry.x()) < factor
-           && std::abs(frame_corner.y() * factor - outer_geometry.y()) < factor;
-}
-
-bool Form::eventFilter(QObject* watched, QEvent* event)
-{
-    switch (event->type()) {
-    case QEvent::ChildAdded:
-        static_cast<QChildEvent*>(event)->child()->installEventFilter(this);
-        break;
-    case QEvent::ShowToParent:
-    case QEvent::HideToParent:
-    case QEvent::Move:
-    case QEvent::Resize:
-        if (watched != client())
-            update_extent();
-        break;
-    default:
-        break;
-    }
-    return QScrollArea::eventFilter(watched, event);
-}
-
-// Hidden controls leave the extent: scrolling shows only what is there to see.
-void Form::update_extent()
-{
-    const QRect visible = client()->childrenRect();
-    client()->setMinimumSize(visible.isEmpty() ? QSize() : QSize(visible.right() + 1, visible.bottom() + 1));
 }
 
 } // namespace platform

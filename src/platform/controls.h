@@ -4,7 +4,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QScrollArea>
 
 class QButtonGroup;
 
@@ -106,32 +105,5 @@ Widget* placed(Widget* control, QPoint place, const char* name)
     control->move(place);
     return control;
 }
-
-// A window laid out in fixed places: its controls keep their places and sizes when it is
-// resized, and scroll bars appear when it is smaller than its visible controls.
-class Form : public QScrollArea {
-    Q_OBJECT
-public:
-    // The geometry is the window's outer rectangle, frame and title bar included, as designed
-    // for 96 dpi: on X11 its corner is a place in the screen's pixels, its size scales.
-    explicit Form(QRect outer_geometry);
-
-    // The parent of the window's controls.
-    QWidget* client() const { return widget(); }
-
-protected:
-    bool event(QEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
-private:
-    void place_on_x11();
-    void fit_frame();
-    bool at_designed_place(QPoint frame_corner) const;
-    void update_extent();
-
-    const QRect outer_geometry;
-    bool shown_before = false;
-    bool frame_fitted = false;
-};
 
 } // namespace platform

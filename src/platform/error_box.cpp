@@ -32,6 +32,11 @@ void message_box(const QString& text)
     // Over the active window, where the child is looking; at start-up there is none yet.
     QMessageBox box(QMessageBox::Critical, QCoreApplication::applicationName(), text, QMessageBox::Ok, active);
     box.setWindowModality(Qt::ApplicationModal);
+    // A dialog without an owner names Qt's hidden helper window as its owner on X11, which window
+    // managers such as mutter reject as invalid; an ordinary window names none. Set after the
+    // modality, which makes the box a dialog again.
+    if (!active)
+        box.setWindowFlags((box.windowFlags() & ~Qt::WindowType_Mask) | Qt::Window);
     widen(box);
     box.exec();
     // The window returns to where it was, its focus widget with it.

@@ -58,6 +58,39 @@ void move(WId window, QPoint place)
     configure(window, XCB_CONFIG_WINDOW_X | XCB_CONFIG_WINDOW_Y, place);
 }
 
+// _NET_MOVERESIZE_WINDOW with the gravity NorthWest, which places the frame whatever gravity the
+// window's hints give, from a normal application.
+void move_frame(WId window, QPoint place)
+{
+    xcb_connection_t* x11 = connection();
+    if (!x11)
+        return;
+    static constexpr char name[] = "_NET_MOVERESIZE_WINDOW";
+    const Reply<xcb_intern_atom_reply_t> atom(
+        XCB(xcb_intern_atom_reply)(x11, XCB(xcb_intern_atom)(x11, false, sizeof name - 1, name), nullptr), &std::free);
+    const xcb_screen_t* screen = XCB(xcb_setup_roots_iterator)(XCB(xcb_get_setup)(x11)).data;
+    // The size goes along as it is: fluxbox otherwise grows the window by its title bar.
+    const Reply<xcb_get_geometry_reply_t> geometry(
+        XCB(xcb_get_geometry_reply)(x11, XCB(xcb_get_geometry)(x11, xcb_window_t(window)), nullptr), &std::free);
+    if (!atom || !screen || !geometry)
+        return;
+    xcb_client_message_event_t message{};
+    message.response_type = XCB_CLIENT_MESSAGE;
+    message.format = 32;
+    message.window = xcb_window_t(window);
+    message.type = atom->atom;
+    constexpr quint32 north_west = 1, all_four = 15 << 8, from_application = 1 << 12;
+    message.data.data32[0] = north_west | all_four | from_application;
+    message.data.data32[1] = quint32(place.x());
+    message.data.data32[2] = quint32(place.y());
+    message.data.data32[3] = geometry->width;
+    message.data.data32[4] = geometry->height;
+    XCB(xcb_send_event)(x11, false, screen->root,
+                        XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                        reinterpret_cast<const char*>(&message));
+    XCB(xcb_flush)(x11);
+}
+
 void resize(WId window, QSize size)
 {
     configure(window, XCB_CONFIG_WINDOW_WIDTH | XCB_CONFIG_WINDOW_HEIGHT, QPoint(size.width(), size.height()));

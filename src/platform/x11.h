@@ -17,6 +17,9 @@ bool available();
 // top left corner there.
 void move(WId window, QPoint place);
 
+// Asks the window manager to put the frame's top left corner of the managed window at `place`.
+void move_frame(WId window, QPoint place);
+
 // Gives the window's client area `size`, leaving the frame's corner where it stands.
 void resize(WId window, QSize size);
 

@@ -8,7 +8,7 @@ action and closes them with "Schließen".
 
 Runs inside a D-Bus session of its own (dbus-run-session), on the display that the session's
 harness provides. On Wayland a watcher between program and compositor also checks the app id,
-that the error box comes first when bilder/ is missing, that the licence window is a child of
+that the exercise window has a frame, the compositor's or Qt's, that the error box comes first when bilder/ is missing, that the licence window is a child of
 the exercise window, and that closing the exercise window ends the program with exit code 0.
 Exits 77, which ctest shows as skipped, where the accessibility bus or its registry cannot start.
 """
@@ -27,6 +27,7 @@ from gi.repository import Gio, GLib  # noqa: E402
 SKIP = 77
 TIMEOUT = 20
 DESIGNED_SIZE = (464, 503)  # the exercise window's outer size, frame included, where it is known
+SERVER_SIDE = 2  # the compositor's answer with xdg-decoration when it draws the frame
 
 
 class Failure(Exception):
@@ -272,6 +273,11 @@ def on_wayland(build, app_id, entry, environment):
     try:
         frame = wait_for("exercise window", lambda: window("Mirabund"))
         exercise_window = wait_for("exercise window", lambda: only_toplevels(["Mirabund"]))[0]
+        # Framed by the compositor where it offers that, by Qt elsewhere: Qt's frame lies around
+        # the client area, which has the designed size before the frame is known.
+        wait_for("frame of the exercise window",
+                 lambda: exercise_window.decoration_mode == SERVER_SIDE
+                 or (exercise_window.geometry and exercise_window.geometry[1] > DESIGNED_SIZE[1]))
         exercise(frame)
 
         def licence_is_a_child():

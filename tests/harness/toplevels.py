@@ -1,6 +1,6 @@
 """Stands between Wayland clients and the compositor, passing everything through, and reads
 what the clients ask of their top-level windows: title, app id, parent, and the pixels they
-show with the buffer's scale. It can also send a window the compositor's request to close, as a
+show with the buffer's scale; and whether the compositor draws their frames. It can also send a window the compositor's request to close, as a
 desktop's close box does."""
 
 import array
@@ -26,6 +26,7 @@ class Toplevel:
         self.parent = None
         self.destroyed = False
         self.surface = None  # the wl_surface beneath, once known
+        self.decoration_mode = None  # the compositor's answer with xdg-decoration: 1 client side, 2 server side
 
     def shown(self):
         """The buffer last committed to the window's surface, or None."""
@@ -75,6 +76,7 @@ class Connection:
         self.buffers = {}
         self.surfaces = {}  # wl_surface: the buffer and scale pending and shown
         self.xdg_surfaces = {}  # xdg_surface: its wl_surface
+        self.decorations = {}  # zxdg_toplevel_decoration_v1: its xdg_toplevel
         self.to_client = threading.Lock()
         for pump in (self.from_client, self.from_compositor):
             threading.Thread(target=pump, daemon=True).start()
@@ -136,9 +138,11 @@ class Connection:
                 fds += received
                 whole = 0
                 while len(pending) - whole >= HEADER.size:
-                    size = HEADER.unpack_from(pending, whole)[1] >> 16
+                    object_id, size_opcode = HEADER.unpack_from(pending, whole)
+                    size = size_opcode >> 16
                     if len(pending) - whole < size:
                         break
+                    self.event(object_id, size_opcode & 0xFFFF, pending[whole + HEADER.size:whole + size])
                     whole += size
                 if whole:
                     with self.to_client:
@@ -147,6 +151,11 @@ class Connection:
         except OSError:
             pass
         self.hang_up()
+
+    def event(self, object_id, opcode, body):
+        if object_id in self.decorations and opcode == 0:  # zxdg_toplevel_decoration_v1.configure(mode)
+            if toplevel := self.watcher.live(self, self.decorations[object_id]):
+                toplevel.decoration_mode = struct.unpack_from("<I", body)[0]
 
     def send_event(self, message):
         with self.to_client:
@@ -169,6 +178,10 @@ class Connection:
             toplevel = Toplevel(self, new_id, object_id)
             toplevel.surface = self.xdg_surfaces.get(object_id)
             self.watcher.add(toplevel)
+        elif interface == "zxdg_decoration_manager_v1" and opcode == 1:  # get_toplevel_decoration(id, toplevel)
+            new_id, toplevel_id = struct.unpack_from("<II", body)
+            self.interfaces[new_id] = "zxdg_toplevel_decoration_v1"
+            self.decorations[new_id] = toplevel_id
         elif interface in ("wl_compositor", "wl_shm", "wl_shm_pool", "wl_surface"):
             self.buffer_request(interface, object_id, opcode, body)
         elif interface == "xdg_surface" and opcode == 3:  # set_window_geometry(x, y, width, height)

@@ -25,10 +25,11 @@ wait_for() {
     fail "no $1 within 20 s"
 }
 
-# Starts Xvfb on a free display and points DISPLAY at it. Without -noreset the server resets
-# whenever its last client leaves, and turns away whoever connects meanwhile.
+# Starts Xvfb on a free display, with a screen of $1 pixels (1280x1024 if not given), and points
+# DISPLAY at it. Without -noreset the server resets whenever its last client leaves, and turns
+# away whoever connects meanwhile, and forgets the resources set with xrdb.
 start_x_server() {
-    Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset 3>"$work/display" 2>/dev/null &
+    Xvfb -displayfd 3 -screen 0 "${1:-1280x1024}x24" -nolisten tcp -noreset 3>"$work/display" 2>/dev/null &
     started+=($!)
     wait_for "X server" '[ -s "$work/display" ]'
     export DISPLAY=":$(cat "$work/display")" XDG_RUNTIME_DIR="$work"

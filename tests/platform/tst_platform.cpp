@@ -25,6 +25,7 @@ private slots:
     void error_text_gets_final_stop();
     void guarded_handler_shows_failure_and_skips_rest();
     void error_box_is_modal_stop_box_and_gives_focus_back();
+    void error_box_without_active_window_has_no_owner();
     void error_box_is_wide_enough_for_caption_and_text_data();
     void error_box_is_wide_enough_for_caption_and_text();
 
@@ -36,7 +37,6 @@ private slots:
     void field_takes_text_of_any_length();
     void enter_and_space_press_focused_button_escape_does_not();
     void hiding_focused_control_leaves_no_focus();
-    void form_scrolls_to_visible_controls();
     void design_font_is_first_installed_family();
 
     void picture_is_centred_unscaled_data();
@@ -144,6 +144,24 @@ void TstPlatform::error_box_is_modal_stop_box_and_gives_focus_back()
                                 QString::number(int(QMessageBox::Ok)), QString::number(Qt::ApplicationModal)})
                        .join('|'));
     QTRY_COMPARE(QApplication::focusWidget(), field);
+}
+
+// At start-up no window is active: the box is a window of its own, not a dialog of a hidden one.
+void TstPlatform::error_box_without_active_window_has_no_owner()
+{
+    QVERIFY(!QApplication::activeWindow());
+    QWidget* owner = nullptr;
+    Qt::WindowType type = Qt::Widget;
+    QTimer::singleShot(0, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        QVERIFY(box);
+        owner = box->parentWidget();
+        type = box->windowType();
+        box->button(QMessageBox::Ok)->click();
+    });
+    platform::show_error("Bitmap ist ungültig");
+    QCOMPARE(owner, nullptr);
+    QCOMPARE(type, Qt::Window);
 }
 
 void TstPlatform::error_box_is_wide_enough_for_caption_and_text_data()
@@ -288,19 +306,6 @@ void TstPlatform::hiding_focused_control_leaves_no_focus()
     first->hide();
     QVERIFY(!second->hasFocus());
     QCOMPARE(window.focusWidget(), nullptr);
-}
-
-void TstPlatform::form_scrolls_to_visible_controls()
-{
-    platform::Form form(QRect(0, 0, 200, 100));
-    auto* near = new QWidget(form.client());
-    near->setGeometry(10, 10, 50, 20);
-    auto* far = new QWidget(form.client());
-    far->setGeometry(300, 200, 50, 20);
-    form.show();
-    QCOMPARE(form.client()->minimumSize(), QSize(350, 220));
-    far->hide();
-    QCOMPARE(form.client()->minimumSize(), QSize(60, 30));
 }
 
 // Naming a missing family would cost a font search at every load; the first installed one is used.

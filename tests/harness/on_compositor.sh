@@ -1,0 +1,59 @@
+#!/usr/bin/env bash
+# Runs the given command in a Wayland session of its own, under the compositor of a desktop
+# started headless, and ends it afterwards; the command's exit code is the script's, or 77
+# (skipped) where the compositor is not installed or cannot start.
+#
+#     on_compositor.sh mutter|kwin_wayland COMMAND...
+#
+# Both need a D-Bus session: run this inside dbus-run-session.
+set -euo pipefail
+source "$(dirname "${BASH_SOURCE[0]}")/x_server.sh"
+
+compositor=$1
+shift
+skip() {
+    echo "SKIP: $*" >&2
+    exit 77
+}
+
+# Nothing here reaches the desktop that runs the tests, nor the user's settings.
+export XDG_RUNTIME_DIR="$work" XDG_CONFIG_HOME="$work/config" XDG_CACHE_HOME="$work/cache" \
+    XDG_DATA_HOME="$work/data" HOME="$work"
+mkdir -p "$XDG_CONFIG_HOME" "$XDG_CACHE_HOME" "$XDG_DATA_HOME"
+chmod 700 "$work"
+unset DISPLAY QT_QPA_PLATFORM SESSION_MANAGER WAYLAND_DISPLAY
+socket=compositor
+case $compositor in
+mutter)
+    command -v mutter >/dev/null || skip "mutter is not installed"
+    command=(mutter --headless --wayland --no-x11 --virtual-monitor 1920x1080 --wayland-display="$socket")
+    # Qt 6.8 warns about a text-input leave event that mutter 48 sends for no surface; the
+    # program's own output stays checked.
+    export QT_LOGGING_RULES="qt.qpa.wayland.textinput=false"
+    ;;
+kwin_wayland)
+    command -v kwin_wayland >/dev/null || skip "kwin_wayland is not installed"
+    # kwin_wayland carries a file capability, which a process of root in a container may not
+    # take up ("Operation not permitted"); a copy has none.
+    cp /usr/bin/kwin_wayland "$work/kwin_wayland"
+    command=("$work/kwin_wayland" --virtual --width 1920 --height 1080 --socket "$socket" --no-lockscreen
+             --no-global-shortcuts)
+    ;;
+*) fail "unknown compositor $compositor" ;;
+esac
+
+"${command[@]}" </dev/null >"$work/compositor.log" 2>&1 &
+started+=($!)
+for _ in $(seq 100); do
+    [ -S "$work/$socket" ] && break
+    kill -0 "${started[-1]}" 2>/dev/null || break
+    sleep 0.2
+done
+if ! [ -S "$work/$socket" ]; then
+    cat "$work/compositor.log" >&2 || true
+    skip "$compositor does not start"
+fi
+# The compositor's outputs come up after its socket.
+sleep 2
+export WAYLAND_DISPLAY=$socket
+"$@"

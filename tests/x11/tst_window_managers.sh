@@ -1,0 +1,191 @@
+#!/usr/bin/env bash
+# One row of the table of window managers and scales: on an X server and D-Bus session of its
+# own, under the window manager WM at DPI dots per inch, the program is started and checked for
+# what differs from one window manager to the next:
+#   - both windows' frames at their designed places, 783,247 and 192,107, the licence window also
+#     after it has been closed and opened again;
+#   - each client area holds its controls, so no scroll bar shows: a window keeps its designed
+#     outer size where the frame leaves room for them and grows just enough where it does not;
+#   - no more than a trickle of CPU while the program waits;
+#   - the window manager's close ends the program with exit code 0 within 5 s.
+#
+#     tst_window_managers.sh WM DPI BUILD_DIR
+#
+# WM is openbox, xfwm4, mutter, kwin_x11, fluxbox or icewm. Exits with 77 (skipped) where the
+# window manager is not installed or cannot start on this release.
+set -euo pipefail
+
+wm=$1 dpi=$2 build=$3
+here=$(dirname "${BASH_SOURCE[0]}")
+# Each row has a D-Bus session of its own, which the desktop window managers need.
+if [ -z "${MIRABUND_OWN_BUS:-}" ]; then
+    MIRABUND_OWN_BUS=1 exec dbus-run-session -- bash "$0" "$@"
+fi
+source "$here/../harness/x_server.sh"
+
+skip() {
+    echo "SKIP: $*" >&2
+    exit 77
+}
+
+case $wm in
+openbox) command=(openbox --sm-disable --replace) ;;
+xfwm4) command=(xfwm4 --replace --compositor=off) ;;
+mutter) command=(mutter --x11 --replace) ;;
+kwin_x11) command=(kwin_x11 --replace) ;;
+fluxbox) command=(fluxbox) ;;
+icewm) command=(icewm --replace) ;;
+*) fail "unknown window manager $wm" ;;
+esac
+command -v "${command[0]}" >/dev/null || skip "$wm is not installed"
+
+start_x_server 1920x1080
+unset SESSION_MANAGER
+# Nothing here reaches the settings of the user who runs the tests.
+export HOME="$work" XDG_CONFIG_HOME="$work/config" XDG_CACHE_HOME="$work/cache" XDG_DATA_HOME="$work/data" \
+    QT_QPA_PLATFORM=xcb
+mkdir -p "$XDG_CONFIG_HOME" "$XDG_CACHE_HOME" "$XDG_DATA_HOME"
+echo "Xft.dpi: $dpi" | xrdb -nocpp -merge
+# Services that the window manager has D-Bus start, such as kwin's global shortcuts, reach this
+# X server too; started without a display, kglobalaccel aborts and kwin_x11 may crash with it.
+dbus-update-activation-environment DISPLAY XDG_RUNTIME_DIR HOME XDG_CONFIG_HOME XDG_CACHE_HOME XDG_DATA_HOME \
+    QT_QPA_PLATFORM
+
+"${command[@]}" >"$work/wm.log" 2>&1 &
+wm_process=$!
+started+=("$wm_process")
+for _ in $(seq 100); do
+    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id" && break
+    kill -0 "$wm_process" 2>/dev/null || break
+    sleep 0.2
+done
+if ! xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id"; then
+    cat "$work/wm.log" >&2
+    skip "$wm does not start"
+fi
+# The window manager's own start-up, such as its panels' or decorations' settings, settles first.
+sleep 2
+
+# A length of the design scaled to the screen's pixels: rounded as Qt rounds it, or "up".
+scaled() {
+    awk -v l="$1" -v dpi="$dpi" -v how="${2:-}" 'BEGIN {
+        v = l * dpi / 96; r = int(v + 0.5)
+        if (how == "up") r = (int(v) == v ? v : int(v) + 1)
+        print r }'
+}
+
+# The windows titled exactly $1 that the window manager manages.
+managed() {
+    for window in $(xdotool search --name "^$1\$" 2>/dev/null); do
+        xprop -id "$window" WM_STATE 2>/dev/null | grep -q "window state: Normal" && echo "$window"
+    done
+    return 0
+}
+
+# What the frame adds on each side, "left right top bottom": as the window manager tells it, or
+# from the frame window that holds the client.
+frame_extents() {
+    local extents
+    extents=$(xprop -id "$1" _NET_FRAME_EXTENTS 2>/dev/null | grep = | cut -d= -f2 | tr -d ,)
+    if [ -n "$extents" ]; then
+        echo "$extents"
+        return
+    fi
+    local top=$1 x y w h px py pw ph
+    until xwininfo -tree -id "$top" | grep -q 'Parent window id: .*(the root window)'; do
+        top=$(xwininfo -tree -id "$top" | awk '/Parent window id/ { print $4 }')
+    done
+    read -r x y w h < <(geometry "$1")
+    read -r px py pw ph < <(geometry "$top")
+    echo "$((x - px)) $((px + pw - x - w)) $((y - py)) $((py + ph - y - h))"
+}
+
+# Left, top, width and height of a window on the screen.
+geometry() {
+    xwininfo -id "$1" | awk '/Absolute upper-left X/ { x = $NF } /Absolute upper-left Y/ { y = $NF }
+        /^  Width/ { w = $NF } /^  Height/ { h = $NF } END { print x, y, w, h }'
+}
+
+# Frame and title bar included, "x,y wxh", and the client area "wxh".
+outer_geometry() {
+    local x y width height left right top bottom
+    read -r x y width height < <(geometry "$1")
+    read -r left right top bottom < <(frame_extents "$1")
+    echo "$((x - left)),$((y - top)) $((width + left + right))x$((height + top + bottom))"
+}
+client_size() {
+    local x y width height
+    read -r x y width height < <(geometry "$1")
+    echo "${width}x$height"
+}
+
+# Whether window $1 is framed as designed: its frame's corner at $2,$3 in screen pixels; its
+# outer size that of the design, $4 x $5 scaled, within a pixel, where the client area then holds
+# the controls' $6 x $7, and otherwise grown just enough for them; the client area holding them.
+framed_as_designed() {
+    local x y width height client_width client_height
+    IFS=', x' read -r x y width height <<<"$(outer_geometry "$1")"
+    IFS=x read -r client_width client_height <<<"$(client_size "$1")"
+    local designed_width designed_height need_width need_height
+    designed_width=$(scaled "$4") designed_height=$(scaled "$5")
+    need_width=$(scaled "$6" up) need_height=$(scaled "$7" up)
+    [ "$x" -eq "$2" ] && [ "$y" -eq "$3" ] || return 1
+    [ "$client_width" -ge "$need_width" ] && [ "$client_height" -ge "$need_height" ] || return 1
+    fits() { # outer length, designed, client length, needed
+        [ "$1" -ge $(($2 - 1)) ] && { [ "$1" -le $(($2 + 1)) ] || [ "$3" -le $(($4 + 2)) ]; }
+    }
+    fits "$width" "$designed_width" "$client_width" "$need_width" &&
+        fits "$height" "$designed_height" "$client_height" "$need_height"
+}
+
+# Waits for window $1, named $2, to be framed as designed (see above, "x,y wxh cwxch").
+expect_framed() {
+    local x y width height need_width need_height
+    IFS=', x' read -r x y width height need_width need_height <<<"$3"
+    for _ in $(seq 50); do
+        framed_as_designed "$1" "$x" "$y" "$width" "$height" "$need_width" "$need_height" && return
+        sleep 0.2
+    done
+    fail "$wm at $dpi dpi: $2 framed at $(outer_geometry "$1"), client area $(client_size "$1");" \
+        "expected the frame at $x,$y, ${width}x$height at 96 dpi, the client area holding ${need_width}x$need_height"
+}
+
+(cd "$build" && exec ./mirabund) >"$work/program.log" 2>&1 &
+app=$!
+started+=("$app")
+wait_for "exercise window" '[ -n "$(managed Mirabund)" ]'
+exercise=$(managed Mirabund)
+expect_framed "$exercise" "exercise window" "783,247 464x503 449x461"
+
+open_licence() {
+    xdotool mousemove --window "$exercise" "$(scaled 100)" "$(scaled 454)" click 1
+    wait_for "licence window" '[ -n "$(managed Lizenzbedingungen)" ]'
+    licence=$(managed Lizenzbedingungen)
+    expect_framed "$licence" "$1" "192,107 417x303 403x273"
+}
+open_licence "licence window"
+wmctrl -i -c "$licence"
+wait_for "closed licence window" '[ -z "$(managed Lizenzbedingungen)" ]'
+open_licence "reopened licence window"
+expect_framed "$exercise" "exercise window beside the licence window" "783,247 464x503 449x461"
+
+# Waiting for the child, the program uses next to no CPU: a tenth of a core at most, over 3 s.
+busy() { awk '{ print $14 + $15 }' "/proc/$app/stat"; }
+sleep 1
+before=$(busy)
+sleep 3
+ticks=$(($(busy) - before))
+[ "$ticks" -le $((3 * $(getconf CLK_TCK) / 10)) ] || fail "$wm at $dpi dpi: $ticks clock ticks of CPU in 3 s while idle"
+
+seen="exercise window $(outer_geometry "$exercise") client $(client_size "$exercise"),"
+seen+=" licence window $(outer_geometry "$licence") client $(client_size "$licence")"
+wmctrl -i -c "$exercise"
+for _ in $(seq 25); do
+    kill -0 "$app" 2>/dev/null || break
+    sleep 0.2
+done
+kill -0 "$app" 2>/dev/null && fail "$wm at $dpi dpi: the program is still running 5 s after the window manager's close"
+status=0
+wait "$app" || status=$?
+[ "$status" -eq 0 ] || fail "$wm at $dpi dpi: the program ended with exit code $status"
+echo "passed: $wm $(dpkg-query -W -f='${Version}' "$(dpkg -S "$(command -v "${command[0]}")" 2>/dev/null | cut -d: -f1)" 2>/dev/null || true) at $dpi dpi: $seen"
