@@ -54,9 +54,12 @@ remove_installed() {
         printf '  %s\n' "${installed_here[@]}" >&2
         return 1
     fi
-    DEBIAN_FRONTEND=noninteractive "${as_root[@]}" apt-get remove -y "${installed_here[@]}" || return 1
-    local purge=() package
+    "${as_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get remove -y "${installed_here[@]}" || return 1
+    # Only those left with configuration files; dpkg warns about each of the others.
+    local purge=() package config_kept
+    config_kept=$(packages_in_state config-files)
     for package in "${installed_here[@]}"; do
+        grep -qxF "$package" <<<"$config_kept" || continue
         printf '%s\n' "${config_kept_before[@]}" | grep -qxF "$package" || purge+=("$package")
     done
     [ ${#purge[@]} -eq 0 ] || "${as_root[@]}" dpkg --purge "${purge[@]}" || return 1
