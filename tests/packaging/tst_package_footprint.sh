@@ -32,6 +32,14 @@ same_as() {
 }
 
 apt-get update >/dev/null
+# A family's Debian boots with systemd. A root made by debootstrap has no init system, so the
+# package's D-Bus libraries would bring systemd in, which Debian 13 protects from autoremove:
+# the root gets it first, as a booted system has it. Without its recommended packages, so that
+# nothing in the root stays only because something recommends it (see below).
+if ! dpkg-query -W -f='${Status}' systemd-sysv 2>/dev/null | grep -q "ok installed"; then
+    DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends systemd-sysv >/dev/null \
+        || fail "cannot install systemd-sysv"
+fi
 before=$(system_state)
 grep -q ' cmake ' <<<"$before" && fail "cmake is installed already: scripts/package would have nothing to remove"
 
@@ -44,7 +52,15 @@ DEBIAN_FRONTEND=noninteractive apt-get install -y "$deb" >/dev/null || fail "apt
 [ -x /usr/bin/mirabund ] || fail "the package installed no /usr/bin/mirabund"
 DEBIAN_FRONTEND=noninteractive apt-get autoremove --purge -y mirabund >/dev/null \
     || fail "apt-get autoremove --purge mirabund"
+# apt keeps, by its own rule, what a package that was there before recommends or suggests (apt
+# recommends ca-certificates, for one). A family's system has such packages already; a root
+# made by debootstrap installs no recommended packages. Whatever apt kept for that reason only
+# is auto-installed and goes when apt disregards that rule; then nothing may differ.
+kept=$(comm -13 <(echo "$before" | awk '$1 == "ii" { print $2 }' | sort) \
+                <(system_state | awk '$1 == "ii" { print $2 }' | sort) | tr '\n' ' ')
+DEBIAN_FRONTEND=noninteractive apt-get autoremove --purge -y -o APT::AutoRemove::RecommendsImportant=false \
+    -o APT::AutoRemove::SuggestsImportant=false >/dev/null || fail "apt-get autoremove --purge"
 same_as "$before" "installing $(basename "$deb") and apt autoremove --purge mirabund"
 
 echo "tst_package_footprint: scripts/package and $(basename "$deb"), installed and purged," \
-     "left the installed packages as they were"
+     "left the installed packages as they were${kept:+ (apt kept, recommended or suggested by packages of the root: $kept)}"
