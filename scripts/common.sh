@@ -4,6 +4,19 @@ set -euo pipefail
 top=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 build="$top/build"
 
+as_root=()
+[ "$(id -u)" -eq 0 ] || as_root=(sudo)
+
+# The Debian packages in the state $1 (installed, config-files), one name a line, sorted.
+packages_in_state() {
+    dpkg-query -W -f='${db:Status-Status} ${binary:Package}\n' | awk -v state="$1" '$1 == state { print $2 }' | sort
+}
+
+# What install_missing installed, with whatever apt pulled in for it; and of those, the ones
+# that had been removed before with their configuration files kept.
+installed_here=()
+config_kept_before=()
+
 # Installs the named Debian packages that are not installed yet.
 install_missing() {
     local missing=()
@@ -11,10 +24,46 @@ install_missing() {
         dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "ok installed" || missing+=("$package")
     done
     [ ${#missing[@]} -eq 0 ] && return
-    local as_root=()
-    [ "$(id -u)" -eq 0 ] || as_root=(sudo)
     "${as_root[@]}" apt-get update
+    local before config_kept
+    before=$(packages_in_state installed)
+    config_kept=$(packages_in_state config-files)
     DEBIAN_FRONTEND=noninteractive "${as_root[@]}" apt-get install -y --no-install-recommends "${missing[@]}"
+    local package
+    for package in $(comm -13 <(echo "$before") <(packages_in_state installed)); do
+        installed_here+=("$package")
+        grep -qxF "$package" <<<"$config_kept" && config_kept_before+=("$package")
+    done
+    return 0
+}
+
+# Removes what install_missing installed, so that the installed packages and their marks are
+# as they were before. Only those new packages are named, so apt's autoremove never runs: what
+# it would take away from before stays. A package that had been removed with its
+# configuration kept goes back to that state; the others are purged.
+remove_installed() {
+    [ ${#installed_here[@]} -gt 0 ] || return 0
+    local arch plan expected
+    arch=$(dpkg --print-architecture)
+    # apt takes away whatever depends on a package it removes as well; that must be one of ours.
+    plan=$(LC_ALL=C apt-get -s remove "${installed_here[@]}" | awk '$1 == "Remv" { print $2 }' \
+           | sed "s/:$arch\$//" | sort)
+    expected=$(printf '%s\n' "${installed_here[@]}" | sed "s/:$arch\$//" | sort)
+    if [ "$plan" != "$expected" ]; then
+        echo "Removing the packages installed for the build would take away more; they stay:" >&2
+        printf '  %s\n' "${installed_here[@]}" >&2
+        return 1
+    fi
+    "${as_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get remove -y "${installed_here[@]}" || return 1
+    # Only those left with configuration files; dpkg warns about each of the others.
+    local purge=() package config_kept
+    config_kept=$(packages_in_state config-files)
+    for package in "${installed_here[@]}"; do
+        grep -qxF "$package" <<<"$config_kept" || continue
+        printf '%s\n' "${config_kept_before[@]}" | grep -qxF "$package" || purge+=("$package")
+    done
+    [ ${#purge[@]} -eq 0 ] || "${as_root[@]}" dpkg --purge "${purge[@]}" || return 1
+    installed_here=()
 }
 
 build_packages=(cmake make g++ qt6-base-dev libgl-dev fonts-liberation libxcb1-dev)
