@@ -4,8 +4,6 @@
 
 #include <xcb/xcb.h>
 
-#include <dlfcn.h>
-
 #include <cstdlib>
 #include <memory>
 
@@ -13,23 +11,11 @@ namespace platform::x11 {
 
 namespace {
 
-// A function of libxcb as Qt's X11 platform has loaded it. The program does not link libxcb
-// itself: one more library of its own would be searched in every symbol lookup while it
-// starts, on any platform, which the start-up limit leaves no room for.
-template <class Function>
-Function* from_libxcb(const char* name)
-{
-    static void* const libxcb = dlopen("libxcb.so.1", RTLD_LAZY | RTLD_NOLOAD);
-    return libxcb ? reinterpret_cast<Function*>(dlsym(libxcb, name)) : nullptr;
-}
-
-#define XCB(function) from_libxcb<decltype(function)>(#function)
-
 // Qt's connection to the X server where the program runs on X11, none elsewhere.
 xcb_connection_t* connection()
 {
     auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-    const bool on_x11 = x11 && QGuiApplication::platformName() == QLatin1String("xcb") && XCB(xcb_flush);
+    const bool on_x11 = x11 && QGuiApplication::platformName() == QLatin1String("xcb");
     return on_x11 ? x11->connection() : nullptr;
 }
 
@@ -41,8 +27,8 @@ void configure(WId window, std::uint16_t mask, QPoint values)
 {
     if (xcb_connection_t* x11 = connection()) {
         const quint32 list[] = {quint32(values.x()), quint32(values.y())};
-        XCB(xcb_configure_window)(x11, xcb_window_t(window), mask, list);
-        XCB(xcb_flush)(x11);
+        xcb_configure_window(x11, xcb_window_t(window), mask, list);
+        xcb_flush(x11);
     }
 }
 
@@ -67,11 +53,11 @@ void move_frame(WId window, QPoint place)
         return;
     static constexpr char name[] = "_NET_MOVERESIZE_WINDOW";
     const Reply<xcb_intern_atom_reply_t> atom(
-        XCB(xcb_intern_atom_reply)(x11, XCB(xcb_intern_atom)(x11, false, sizeof name - 1, name), nullptr), &std::free);
-    const xcb_screen_t* screen = XCB(xcb_setup_roots_iterator)(XCB(xcb_get_setup)(x11)).data;
+        xcb_intern_atom_reply(x11, xcb_intern_atom(x11, false, sizeof name - 1, name), nullptr), &std::free);
+    const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(x11)).data;
     // The size goes along as it is: fluxbox otherwise grows the window by its title bar.
     const Reply<xcb_get_geometry_reply_t> geometry(
-        XCB(xcb_get_geometry_reply)(x11, XCB(xcb_get_geometry)(x11, xcb_window_t(window)), nullptr), &std::free);
+        xcb_get_geometry_reply(x11, xcb_get_geometry(x11, xcb_window_t(window)), nullptr), &std::free);
     if (!atom || !screen || !geometry)
         return;
     xcb_client_message_event_t message{};
@@ -85,10 +71,10 @@ void move_frame(WId window, QPoint place)
     message.data.data32[2] = quint32(place.y());
     message.data.data32[3] = geometry->width;
     message.data.data32[4] = geometry->height;
-    XCB(xcb_send_event)(x11, false, screen->root,
+    xcb_send_event(x11, false, screen->root,
                         XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
                         reinterpret_cast<const char*>(&message));
-    XCB(xcb_flush)(x11);
+    xcb_flush(x11);
 }
 
 void resize(WId window, QSize size)
@@ -103,18 +89,16 @@ std::optional<QSize> frame_extent(WId window)
         return std::nullopt;
     static constexpr char name[] = "_NET_FRAME_EXTENTS";
     const Reply<xcb_intern_atom_reply_t> atom(
-        XCB(xcb_intern_atom_reply)(x11, XCB(xcb_intern_atom)(x11, true, sizeof name - 1, name), nullptr), &std::free);
+        xcb_intern_atom_reply(x11, xcb_intern_atom(x11, true, sizeof name - 1, name), nullptr), &std::free);
     if (!atom)
         return std::nullopt;
-    const auto cookie = XCB(xcb_get_property)(x11, false, xcb_window_t(window), atom->atom, XCB_ATOM_CARDINAL, 0, 4);
-    const Reply<xcb_get_property_reply_t> property(XCB(xcb_get_property_reply)(x11, cookie, nullptr), &std::free);
-    if (!property || XCB(xcb_get_property_value_length)(property.get()) != 4 * sizeof(quint32))
+    const auto cookie = xcb_get_property(x11, false, xcb_window_t(window), atom->atom, XCB_ATOM_CARDINAL, 0, 4);
+    const Reply<xcb_get_property_reply_t> property(xcb_get_property_reply(x11, cookie, nullptr), &std::free);
+    if (!property || xcb_get_property_value_length(property.get()) != 4 * sizeof(quint32))
         return std::nullopt;
     // Left, right, top, bottom.
-    const auto* widths = static_cast<const quint32*>(XCB(xcb_get_property_value)(property.get()));
+    const auto* widths = static_cast<const quint32*>(xcb_get_property_value(property.get()));
     return QSize(int(widths[0] + widths[1]), int(widths[2] + widths[3]));
 }
-
-#undef XCB
 
 } // namespace platform::x11
