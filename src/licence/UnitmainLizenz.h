@@ -1,8 +1,7 @@
 #pragma once
 
 #include "platform/controls.h"
-
-#include <QPlainTextEdit>
+#include "platform/text_area.h"
 
 namespace UnitmainLizenz {
 
@@ -21,7 +20,7 @@ protected:
 private:
     void BtCloseClick();
 
-    QPlainTextEdit* const Memo1;
+    platform::TextArea* const Memo1;
     platform::Button* const BtClose;
 };
 
