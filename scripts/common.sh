@@ -23,7 +23,7 @@ run_packages=(qt6-wayland)
 # A private D-Bus session with the accessibility bus and registry, pyatspi to drive the program,
 # and weston's headless backend for the Wayland session; xrdb and ImageMagick for the scaled
 # desktop's test; xclip and xsel set the clipboard for the input storm, and sway, wtype and
-# wl-clipboard give it a Wayland session that takes synthetic keys.
+# wl-clipboard give it a Wayland session that takes synthetic input.
 test_packages=(xvfb xauth openbox x11-utils xdotool libsm-dev desktop-file-utils appstream clang libclang-rt-dev
                dbus-daemon at-spi2-core python3-pyatspi weston x11-xserver-utils imagemagick
                xclip xsel sway wtype wl-clipboard)

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Runs the given command in a Wayland session of its own, sway with its headless backend, and
 # ends sway afterwards; the command's exit code is the script's, or 77 (skipped) where sway
-# cannot start. Unlike weston's headless backend, sway takes synthetic input: keys from wtype,
-# the pointer from `swaymsg seat - cursor ...`. sway refuses to run as root, so root runs the
+# cannot start. Unlike weston's headless backend, sway takes synthetic input: keys from wtype, a
+# pointer from a virtual one (virtual_pointer.py). sway refuses to run as root, so root runs the
 # whole session, the command included, as the plain user nobody.
 #
 #     on_sway.sh COMMAND...

@@ -8,11 +8,10 @@ and end with exit code 0 when its window is closed.
     tst_storm.py x11|wayland BUILD_DIR [--events N] [--seed S]
 
 Runs inside a D-Bus session of its own (dbus-run-session), on X11 (on_x11.sh: xdotool, xclip,
-xsel) or on Wayland (on_sway.sh: wtype, swaymsg, wl-copy); the accessibility bus reads the count
-field afterwards. On Wayland only the keys and the clipboard arrive so far: sway's headless seat
-has no pointer until a client makes a virtual one, and `swaymsg seat - cursor` alone reaches no
-window, so the Wayland storm is not yet among the tests. A failure prints the seed and the events up to it: the same seed and number of
-events replays them. Exits 77, shown as skipped, where the accessibility bus cannot start.
+xsel) or on Wayland (on_sway.sh: wtype for keys, a virtual pointer for the pointer, wl-copy); the
+accessibility bus reads the count field afterwards. A failure prints the seed and the events up
+to it: the same seed and number of events replays them. Exits 77, shown as skipped, where the
+accessibility bus cannot start or the compositor gives no virtual pointer.
 """
 
 import argparse
@@ -29,6 +28,7 @@ import time
 import zlib
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "atspi"))
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "harness"))
 import tst_atspi as atspi  # noqa: E402  (starts the accessibility bus, or skips)
 from tst_atspi import Failure, check, find, press, pyatspi, showing, text_of, wait_for  # noqa: E402
 
@@ -140,6 +140,12 @@ class X11(Desktop):
 
 
 class Wayland(Desktop):
+    def __init__(self, folder):
+        super().__init__(folder)
+        # Before the program starts, so that the seat has a pointer when it connects.
+        from virtual_pointer import VirtualPointer
+        self.pointer = VirtualPointer((1280, 1024))
+
     def nodes(self):
         tree = json.loads(subprocess.run(["swaymsg", "-t", "get_tree"], capture_output=True, text=True,
                                          check=True).stdout)
@@ -167,9 +173,8 @@ class Wayland(Desktop):
         subprocess.run(command, check=True)
 
     def click(self, x, y, button):
-        subprocess.run(["swaymsg", "-q", "seat", "-", "cursor", "set", str(x), str(y)], check=True)
-        subprocess.run(["swaymsg", "-q", "seat", "-", "cursor", "press", f"button{button}"], check=True)
-        subprocess.run(["swaymsg", "-q", "seat", "-", "cursor", "release", f"button{button}"], check=True)
+        self.pointer.move(x, y)
+        self.pointer.click(button)
 
     def close(self, title):
         """Asks the program to close the window, as a close box does."""
@@ -359,7 +364,11 @@ def main():
     started = time.monotonic()
     with tempfile.TemporaryDirectory() as folder:
         program_folder(options.build, folder)
-        desktop = (X11 if options.session == "x11" else Wayland)(folder)
+        try:
+            desktop = (X11 if options.session == "x11" else Wayland)(folder)
+        except OSError as error:
+            print(f"SKIP: no pointer to drive: {error}", file=sys.stderr)
+            return atspi.SKIP
         program = atspi.Program(options.build, folder, environment)
         storm = Storm(desktop, program)
         events = storm_events(seed, options.events)
