@@ -390,7 +390,7 @@ def main():
         except (Failure, subprocess.SubprocessError) as failure:
             print(f"FAIL ({options.session}, {phase}): {failure}", file=sys.stderr)
             if phase == "storm":
-                print(f"replay: tst_storm.py {options.session} BUILD --seed {seed} --events {len(storm.done)}",
+                print(f"replay: bash scripts/storm {options.session} --seed {seed} --events {len(storm.done)}",
                       file=sys.stderr)
             print("events:", file=sys.stderr)
             for number, event in enumerate(storm.done, 1):
