@@ -333,6 +333,9 @@ def judges_a_digit(storm):
             storm.run(("key", key))
         time.sleep(0.1)
         if text_of(count) != before:
+            # The next picture may be one of the damaged ones: its box comes after the count.
+            time.sleep(1)
+            dismiss_boxes(storm, fresh=True)
             return
     raise Failure(f"no digit typed into the answer field was counted; the count stays {before!r}, "
                   f"the field reads {text_of(answer)[:20]!r}")
