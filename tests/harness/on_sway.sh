@@ -17,10 +17,13 @@ export XDG_RUNTIME_DIR="$work" XDG_CONFIG_HOME="$work" HOME="$work"
 unset DISPLAY QT_QPA_PLATFORM SESSION_MANAGER WAYLAND_DISPLAY SWAYSOCK
 command -v sway >/dev/null || { echo "SKIP: sway is not installed" >&2; exit 77; }
 # No key bindings: nothing typed reaches sway itself. Every window floats at its own size, as
-# on a desktop that does not tile.
+# on a desktop that does not tile; the two windows stand side by side, as on X11, instead of
+# both in the middle, where the licence window would cover the answer field.
 cat >"$work/sway.config" <<'CONFIG'
 output HEADLESS-1 resolution 1280x1024 position 0 0
 for_window [title=".*"] floating enable
+for_window [title="^Lizenzbedingungen$"] move position 40 100
+for_window [title="^Mirabund$"] move position 700 200
 CONFIG
 WLR_BACKENDS=headless WLR_LIBINPUT_NO_DEVICES=1 WLR_RENDERER=pixman \
     sway --config "$work/sway.config" >"$work/sway.log" 2>&1 </dev/null &
