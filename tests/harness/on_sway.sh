@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # Runs the given command in a Wayland session of its own, sway with its headless backend, and
 # ends sway afterwards; the command's exit code is the script's, or 77 (skipped) where sway
-# cannot start. Unlike weston's headless backend, sway takes synthetic input: keys from wtype, a
-# pointer from a virtual one (virtual_pointer.py). sway refuses to run as root, so root runs the
-# whole session, the command included, as the plain user nobody.
+# cannot start or dies meanwhile. Unlike weston's headless backend, sway takes synthetic input:
+# keys from wtype, a pointer from a virtual one (virtual_pointer.py). sway refuses to run as
+# root, so root runs the whole session, the command included, as the plain user nobody.
 #
 #     on_sway.sh COMMAND...
 set -euo pipefail
@@ -42,4 +42,12 @@ SWAYSOCK=$(compgen -G "$work/sway-ipc.*.sock")
 lock=$(compgen -G "$work/wayland-*.lock" | head -n 1)
 WAYLAND_DISPLAY=$(basename "$lock" .lock)
 export SWAYSOCK WAYLAND_DISPLAY
-"$@"
+code=0
+"$@" || code=$?
+# A compositor that dies under the command ends every client with it; that is no verdict on them.
+if [ "$code" -ne 0 ] && ! kill -0 "${started[-1]}" 2>/dev/null; then
+    echo "SKIP: sway itself ended while the command ran; its log ends:" >&2
+    tail -n 20 "$work/sway.log" >&2 || true
+    exit 77
+fi
+exit "$code"
