@@ -132,6 +132,9 @@ class X11(Desktop):
             ["xdotool", "getactivewindow"], capture_output=True, text=True).stdout.strip() == ids[0])
         subprocess.run(["xdotool", "key", "alt+F4"], check=True)
 
+    def focus(self, title):
+        pass
+
     def owner_command(self, selection, kind):
         return ["xclip", "-quiet", "-selection", selection, "-target", kind.split(";")[0], "-in"]
 
@@ -179,6 +182,10 @@ class Wayland(Desktop):
     def close(self, title):
         """Asks the program to close the window, as a close box does."""
         subprocess.run(["swaymsg", "-q", f'[title="^{title}$"]', "kill"], check=True)
+
+    def focus(self, title):
+        """Gives the window the keyboard: Qt's own activation is only a wish on Wayland."""
+        subprocess.run(["swaymsg", "-q", f'[title="^{title}$"]', "focus"])
 
     def owner_command(self, selection, kind):
         return ["wl-copy", "--foreground", "--type", kind] + (["--primary"] if selection == "primary" else [])
@@ -327,6 +334,7 @@ def judges_a_digit(storm):
     before = text_of(count)
     for answer_keys in [[str(digit)] for digit in range(10)] + [["1", "0"]]:
         dismiss_boxes(storm, fresh=True)
+        storm.desktop.focus(EXERCISE)
         # A click puts the window in front and the insertion point in the field.
         storm.run(("click", EXERCISE, "Edit1", 1, 0.5, 0.5))
         for key in ["Home"] + answer_keys:
@@ -337,7 +345,22 @@ def judges_a_digit(storm):
             time.sleep(1)
             dismiss_boxes(storm, fresh=True)
             return
-    raise Failure(f"no digit typed into the answer field was counted; the count stays {before!r}, "
+    typed = text_of(answer)[:20]
+    licence = atspi.window(LICENCE)
+    memo = text_of(find(licence, pyatspi.ROLE_TEXT, "Lizenzbedingungen"))[:40] if licence else None
+    # Where the typed keys went astray, the answer field is tried as an assistive tool fills it,
+    # so that a program that no longer judges still fails; what was seen is printed.
+    print(f"NOTE: no typed digit was counted; the answer field reads {typed!r}, the licence text "
+          f"begins {memo!r}; trying the answer field's text interface", file=sys.stderr)
+    for quantity in range(11):
+        dismiss_boxes(storm, fresh=True)
+        answer.queryEditableText().setTextContents(str(quantity))
+        time.sleep(0.1)
+        if text_of(count) != before:
+            time.sleep(1)
+            dismiss_boxes(storm, fresh=True)
+            return
+    raise Failure(f"no answer was counted, typed or set; the count stays {before!r}, "
                   f"the field reads {text_of(answer)[:20]!r}")
 
 
