@@ -300,13 +300,26 @@ void decode_huffman(const BitmapHeader& header, std::span<const std::uint8_t> da
         throw Failure(messages::invalid_bitmap);
 }
 
+// The folder the program started in, read before main. The program never changes its working
+// directory, so this is the working directory for as long as it exists.
+const std::filesystem::path start_folder = [] {
+    std::error_code failed;
+    return std::filesystem::current_path(failed);
+}();
+
 std::string cannot_open(const std::string& path, int error)
 {
     std::string reason = std::strerror(error);
     while (!reason.empty() && std::strchr(" \t\r\n.", reason.back()))
         reason.pop_back();
+    // Once the working directory is removed, the system no longer tells its path; the message
+    // names the file in the folder the program started in instead.
     std::error_code failed;
-    const std::filesystem::path absolute = std::filesystem::absolute(path, failed);
+    std::filesystem::path absolute = std::filesystem::absolute(path, failed);
+    if (failed && !start_folder.empty()) {
+        absolute = start_folder / path;
+        failed.clear();
+    }
     const std::string shown = failed ? path : absolute.lexically_normal().string();
     return messages::cannot_open(shown, reason);
 }

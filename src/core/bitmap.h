@@ -30,7 +30,8 @@ Bitmap decode_bitmap(std::span<const std::uint8_t> file);
 // Reads a bitmap file; a relative path is taken from the working directory. Only the
 // headers and the pixel data the picture needs are read, however large the file.
 // Only regular files are read. Throws Failure: "Datei <absolute path> kann nicht geöffnet
-// werden. <reason>", where anything but a regular file gives the reason "Is a directory"
+// werden. <reason>", the path taken from the folder the program started in once the working
+// directory has been removed; where anything but a regular file gives the reason "Is a directory"
 // (EISDIR) for a directory and "No such device or address" (ENXIO) otherwise; or a decoding
 // failure. A file that changes while it is read gives a picture of its headers' size or a failure.
 Bitmap read_bitmap_file(const std::string& path);

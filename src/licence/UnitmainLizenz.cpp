@@ -42,7 +42,7 @@ constexpr QRect BtClose{328, 248, 75, 25};
 
 TFormLizenz::TFormLizenz(QWidget* owner)
     : platform::Form(layout::window)
-    , Memo1(platform::placed(new QPlainTextEdit(lizenz_text, client()), layout::Memo1, "Memo1"))
+    , Memo1(platform::placed(new platform::TextArea(lizenz_text, client()), layout::Memo1, "Memo1"))
     , BtClose(platform::placed(new platform::Button(QStringLiteral("Schließen"), client()), layout::BtClose, "BtClose"))
 {
     setObjectName(QStringLiteral("FormLizenz"));

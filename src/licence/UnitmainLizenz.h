@@ -1,9 +1,8 @@
 #pragma once
 
 #include "platform/controls.h"
+#include "platform/text_area.h"
 #include "platform/window.h"
-
-#include <QPlainTextEdit>
 
 namespace UnitmainLizenz {
 
@@ -22,7 +21,7 @@ protected:
 private:
     void BtCloseClick();
 
-    QPlainTextEdit* const Memo1;
+    platform::TextArea* const Memo1;
     platform::Button* const BtClose;
 };
 

@@ -139,6 +139,7 @@ private slots:
     void loads_incomplete_files();
     void reports_files_that_cannot_be_opened_data();
     void reports_files_that_cannot_be_opened();
+    void names_start_folder_once_working_directory_is_removed();
     void survives_a_file_that_changes_while_read();
     void reads_files_like_bytes_data();
     void reads_files_like_bytes();
@@ -604,6 +605,25 @@ void TstBitmap::reports_files_that_cannot_be_opened()
     if (socket_fd >= 0)
         ::close(socket_fd);
     QCOMPARE(message, "Datei " + QDir::currentPath() + "/bilder/x.bmp kann nicht geöffnet werden. " + reason(error));
+}
+
+// The process started in this test's working directory; a folder entered and removed since
+// leaves the system no path to tell.
+void TstBitmap::names_start_folder_once_working_directory_is_removed()
+{
+    const QString start_folder = QDir::currentPath();
+    QString message;
+    {
+        const WorkingDirectory removed(false);
+        QVERIFY(QDir(QDir::currentPath()).removeRecursively());
+        try {
+            core::read_bitmap_file("./bilder/fzb_03_blau.bmp");
+        } catch (const core::Failure& failure) {
+            message = QString::fromUtf8(failure.what());
+        }
+    }
+    QCOMPARE(message, "Datei " + start_folder + "/bilder/fzb_03_blau.bmp kann nicht geöffnet werden. "
+                          + reason(ENOENT));
 }
 
 // A file that another program rewrites while it is read: each read ends with a picture of
