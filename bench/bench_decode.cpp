@@ -49,7 +49,8 @@ bool decode_alike(const Encoding& encoding)
     if (qt.isNull() || ours.width != qt.width() || ours.height != qt.height())
         return false;
     for (int y = 0; encoding.same_pixels && y < qt.height(); ++y) {
-        if (std::memcmp(qt.constScanLine(y), ours.pixels.data() + std::size_t(y) * ours.width, 4 * std::size_t(ours.width)))
+        if (std::memcmp(qt.constScanLine(y), ours.pixels.data() + std::size_t(y) * ours.width,
+                        4 * std::size_t(ours.width)))
             return false;
     }
     return true;

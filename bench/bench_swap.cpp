@@ -32,7 +32,10 @@ class PaintCounter : public QObject {
 public:
     explicit PaintCounter(QWidget* watched) { watched->installEventFilter(this); }
 
-    benchmark::Counter per_swap() const { return benchmark::Counter(double(paints), benchmark::Counter::kAvgIterations); }
+    benchmark::Counter per_swap() const
+    {
+        return benchmark::Counter(double(paints), benchmark::Counter::kAvgIterations);
+    }
 
 protected:
     bool eventFilter(QObject*, QEvent* event) override

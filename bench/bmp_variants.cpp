@@ -132,18 +132,21 @@ QByteArray as_whole_pixel_bmp(const QImage& picture, int bits, std::uint32_t com
     file.compression = compression;
     if (compression != core::bi_rgb)
         file.masks = masks;
-    file.pixels = core::pack_rows(bottom_up(picture, [&](int x, int y) {
-                                      const QRgb p = picture.pixel(x, y);
-                                      return field(std::uint32_t(qRed(p)), masks[0]) | field(std::uint32_t(qGreen(p)), masks[1])
-                                          | field(std::uint32_t(qBlue(p)), masks[2]);
-                                  }),
+    file.pixels = core::pack_rows(bottom_up(picture,
+                                            [&](int x, int y) {
+                                                const QRgb p = picture.pixel(x, y);
+                                                return field(std::uint32_t(qRed(p)), masks[0])
+                                                    | field(std::uint32_t(qGreen(p)), masks[1])
+                                                    | field(std::uint32_t(qBlue(p)), masks[2]);
+                                            }),
                                   picture.width(), bits);
     return bytes_of(file);
 }
 
 core::BitmapHeader header_of(const QByteArray& file)
 {
-    return core::read_bitmap_header({reinterpret_cast<const std::uint8_t*>(file.constData()), std::size_t(file.size())});
+    return core::read_bitmap_header(
+        {reinterpret_cast<const std::uint8_t*>(file.constData()), std::size_t(file.size())});
 }
 
 } // namespace bench

@@ -34,7 +34,7 @@ core::BitmapFile indexed(std::uint32_t header_size, int bit_count)
 }
 
 core::BitmapFile whole(std::uint32_t header_size, int bit_count, std::uint32_t compression,
-              std::vector<std::uint32_t> masks)
+                       std::vector<std::uint32_t> masks)
 {
     core::BitmapFile f;
     f.header_size = header_size;
@@ -105,7 +105,9 @@ std::vector<std::uint32_t> palette(int count)
 std::vector<Variant> variants()
 {
     std::vector<Variant> out;
-    auto add = [&](std::string name, const core::BitmapFile& f) { out.push_back({std::move(name), core::write_bitmap(f)}); };
+    auto add = [&](std::string name, const core::BitmapFile& f) {
+        out.push_back({std::move(name), core::write_bitmap(f)});
+    };
 
     for (int bits : {1, 2, 4, 8})
         add("info40 " + std::to_string(bits) + " bpp", indexed(40, bits));
@@ -178,25 +180,27 @@ std::vector<Variant> variants()
     offset_in_header.pixel_offset = 20;
     add("pixel offset inside headers", offset_in_header);
 
-    add("rle8", rle(8, {2, 1, 0, 3, 2, 3, 4, 0, 0, 0,    // encoded, absolute with pad, EOL
-                        0, 4, 1, 2, 3, 4, 1, 5, 0, 0,    // absolute without pad
-                        5, 6, 0, 1}));                   // end of bitmap
+    add("rle8", rle(8, {2, 1, 0, 3, 2, 3, 4, 0, 0, 0, // encoded, absolute with pad, EOL
+                        0, 4, 1, 2, 3, 4, 1, 5, 0, 0, // absolute without pad
+                        5, 6, 0, 1})); // end of bitmap
     add("rle8 delta", rle(8, {2, 1, 0, 2, 2, 1, 1, 7, 0, 0, 3, 3, 0, 1}));
-    add("rle4", rle(4, {5, 0x12, 0, 0,                   // alternating run
-                        0, 5, 0x34, 0x56, 0x70, 0, 0, 0, // absolute run, padded to a word
-                        2, 0xAB, 3, 0xCD, 0, 1}));
+    add("rle4",
+        rle(4,
+            {5, 0x12, 0, 0, // alternating run
+             0, 5, 0x34, 0x56, 0x70, 0, 0, 0, // absolute run, padded to a word
+             2, 0xAB, 3, 0xCD, 0, 1}));
     add("rle4 delta", rle(4, {3, 0xAB, 0, 2, 1, 1, 1, 0xC0, 0, 0, 5, 0x9E, 0, 1}));
     add("rle8 without end", rle(8, {5, 1, 0, 0, 5, 2}));
     core::BitmapFile rle24 = whole(64, 24, 4, {});
-    rle24.pixels = {2, 1, 2, 3, 3, 4, 5, 6, 0, 0,                 // runs, end of line
-                    0, 3, 7, 8, 9, 10, 11, 12, 13, 14, 15, 0,     // absolute run, padded
-                    2, 16, 17, 18, 0, 2, 1, 1, 1, 19, 20, 21, 0, 1}; // delta, end of bitmap
+    rle24.pixels = {2, 1,  2,  3,  3, 4,  5,  6,  0,  0, // runs, end of line
+                    0, 3,  7,  8,  9, 10, 11, 12, 13, 14, 15, 0, // absolute run, padded
+                    2, 16, 17, 18, 0, 2,  1,  1,  1,  19, 20, 21, 0, 1}; // delta, end of bitmap
     add("os2 rle24", rle24);
     core::BitmapFile huffman = indexed(64, 1);
     huffman.compression = 3;
-    huffman.pixels = pack_bits("000000000001 0111 10"            // end of line, white 2, black 3
+    huffman.pixels = pack_bits("000000000001 0111 10" // end of line, white 2, black 3
                                "0000 000000000001 00110101 0011" // fill, end of line, white 0, black 5
-                               "000111 011 000000000001");       // white 1, black 4, end of line
+                               "000111 011 000000000001"); // white 1, black 4, end of line
     add("os2 huffman", huffman);
     return out;
 }

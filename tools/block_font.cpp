@@ -59,7 +59,7 @@ const Rows& rows_of(char c)
 bool is_set(const Rows& glyph, int column, int row)
 {
     return column >= 0 && column < columns && row >= 0 && row < rows
-           && glyph[std::size_t(row)][std::size_t(column)] == '#';
+        && glyph[std::size_t(row)][std::size_t(column)] == '#';
 }
 
 // The union of the glyph's squares, grown back after shrinking each square on its free

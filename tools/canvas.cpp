@@ -72,11 +72,11 @@ Shape arc(Point centre, double radius, double from_angle, double to_angle, doubl
     const Point last{centre.x + radius * std::cos(to_angle), centre.y + radius * std::sin(to_angle)};
     return {[=](Point p) {
                 const double turn = 2 * std::numbers::pi;
-                const double angle =
-                    std::fmod(std::atan2(p.y - centre.y, p.x - centre.x) - from_angle + 2 * turn, turn);
+                const double angle
+                    = std::fmod(std::atan2(p.y - centre.y, p.x - centre.x) - from_angle + 2 * turn, turn);
                 const double to_stroke = angle <= span
-                                             ? std::abs(distance_between(p, centre) - radius)
-                                             : std::min(distance_between(p, first), distance_between(p, last));
+                    ? std::abs(distance_between(p, centre) - radius)
+                    : std::min(distance_between(p, first), distance_between(p, last));
                 return to_stroke - thickness / 2;
             },
             around(centre, radius + thickness / 2)};

@@ -28,7 +28,8 @@ int main(int argc, char** argv)
             name += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
         const std::filesystem::path path = directory / (name + ".bmp");
         std::ofstream file(path, std::ios::binary | std::ios::trunc);
-        file.write(reinterpret_cast<const char*>(variant.bytes.data()), static_cast<std::streamsize>(variant.bytes.size()));
+        file.write(reinterpret_cast<const char*>(variant.bytes.data()),
+                   static_cast<std::streamsize>(variant.bytes.size()));
         file.close();
         if (!file) {
             std::cerr << "make_bitmap_corpus: cannot write " << path.string() << '\n';

@@ -8,8 +8,8 @@
 #include <algorithm>
 #include <array>
 #include <cerrno>
-#include <cstring>
 #include <cmath>
+#include <cstring>
 #include <exception>
 #include <filesystem>
 #include <fstream>
@@ -93,12 +93,18 @@ void draw_star(Canvas& canvas, Point centre, double radius)
 std::vector<Point> dice_pattern(int count)
 {
     switch (count) {
-    case 1: return {{0, 0}};
-    case 2: return {{1, -1}, {-1, 1}};
-    case 3: return {{1, -1}, {0, 0}, {-1, 1}};
-    case 4: return {{-1, -1}, {1, -1}, {-1, 1}, {1, 1}};
-    case 5: return {{-1, -1}, {1, -1}, {0, 0}, {-1, 1}, {1, 1}};
-    default: return {};
+    case 1:
+        return {{0, 0}};
+    case 2:
+        return {{1, -1}, {-1, 1}};
+    case 3:
+        return {{1, -1}, {0, 0}, {-1, 1}};
+    case 4:
+        return {{-1, -1}, {1, -1}, {-1, 1}, {1, 1}};
+    case 5:
+        return {{-1, -1}, {1, -1}, {0, 0}, {-1, 1}, {1, 1}};
+    default:
+        return {};
     }
 }
 
@@ -216,21 +222,30 @@ Canvas start_picture()
 std::string_view praise(int right_answers)
 {
     switch (right_answers) {
-    case 10: return "SUPER!";
-    case 20: return "TOLL!";
-    case 30: return "PRIMA!";
-    case 40: return "KLASSE!";
-    default: return "GESCHAFFT!";
+    case 10:
+        return "SUPER!";
+    case 20:
+        return "TOLL!";
+    case 30:
+        return "PRIMA!";
+    case 40:
+        return "KLASSE!";
+    default:
+        return "GESCHAFFT!";
     }
 }
 
 Rgb number_colour(int right_answers)
 {
     switch (right_answers) {
-    case 10: return {230, 60, 60};
-    case 20: return {245, 140, 20};
-    case 30: return {50, 165, 70};
-    default: return {140, 80, 200};
+    case 10:
+        return {230, 60, 60};
+    case 20:
+        return {245, 140, 20};
+    case 30:
+        return {50, 165, 70};
+    default:
+        return {140, 80, 200};
     }
 }
 
@@ -271,9 +286,9 @@ void draw_trophy(Canvas& canvas, Point top_centre)
     for (const double side : {-1.0, 1.0})
         canvas.fill(ring({x + side * 54, y + 36}, 20, 8), deep_gold);
     const Point bowl_centre{x, y + 40};
-    const Shape cup =
-        unite({box({x - 52, y, x + 52, y + 41}),
-               intersect(disc(bowl_centre, 52), box({x - 52, bowl_centre.y, x + 52, bowl_centre.y + 52}))});
+    const Shape cup
+        = unite({box({x - 52, y, x + 52, y + 41}),
+                 intersect(disc(bowl_centre, 52), box({x - 52, bowl_centre.y, x + 52, bowl_centre.y + 52}))});
     canvas.fill(cup, gold);
     canvas.fill(capsule({x - 36, y + 12}, {x - 30, y + 52}, 5), white, 0.55);
     canvas.fill(box({x - 58, y - 6, x + 58, y + 6}, 5), deep_gold);

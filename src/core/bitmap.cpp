@@ -32,8 +32,9 @@ namespace {
 class Channel {
 public:
     explicit Channel(std::uint32_t mask)
-        : shift_(mask ? std::countr_zero(mask) : 0), max_(mask ? mask >> shift_ : 0),
-          scale_(max_ && !long_field() ? ((255u << 16) + max_ / 2) / max_ : 0)
+        : shift_(mask ? std::countr_zero(mask) : 0)
+        , max_(mask ? mask >> shift_ : 0)
+        , scale_(max_ && !long_field() ? ((255u << 16) + max_ / 2) / max_ : 0)
     {
     }
 
@@ -58,15 +59,15 @@ private:
 // Without an alpha mask a pixel is opaque.
 struct Masks {
     explicit Masks(const std::array<std::uint32_t, 4>& masks)
-        : red(masks[0]), green(masks[1]), blue(masks[2]), alpha(masks[3]),
-          opaque_unless_alpha(alpha.present() ? 0 : opaque)
+        : red(masks[0])
+        , green(masks[1])
+        , blue(masks[2])
+        , alpha(masks[3])
+        , opaque_unless_alpha(alpha.present() ? 0 : opaque)
     {
     }
 
-    bool any_long() const
-    {
-        return red.long_field() || green.long_field() || blue.long_field() || alpha.long_field();
-    }
+    bool any_long() const { return red.long_field() || green.long_field() || blue.long_field() || alpha.long_field(); }
 
     template <bool AnyLong>
     std::uint32_t colour(std::uint32_t pixel) const
@@ -194,8 +195,14 @@ void decode_uncompressed(const BitmapHeader& header, std::span<const std::uint8_
 class RleDecoder {
 public:
     RleDecoder(const BitmapHeader& header, std::span<const std::uint8_t> data, std::uint32_t* out)
-        : data_(data), out_(out), palette_(header.palette.data()), width_(header.width),
-          height_(header.height), bits_(header.compression == bi_rle4 ? 4 : header.compression == bi_rle8 ? 8 : 24)
+        : data_(data)
+        , out_(out)
+        , palette_(header.palette.data())
+        , width_(header.width)
+        , height_(header.height)
+        , bits_(header.compression == bi_rle4       ? 4
+                    : header.compression == bi_rle8 ? 8
+                                                    : 24)
     {
     }
 
@@ -239,8 +246,8 @@ private:
             draw(count, [&](std::int64_t) { return colour; });
             return true;
         }
-        const std::array<std::uint32_t, 2> colours{
-            palette_[bits_ == 4 ? value[0] >> 4 : value[0]], palette_[bits_ == 4 ? value[0] & 15 : value[0]]};
+        const std::array<std::uint32_t, 2> colours{palette_[bits_ == 4 ? value[0] >> 4 : value[0]],
+                                                   palette_[bits_ == 4 ? value[0] & 15 : value[0]]};
         draw(count, [&](std::int64_t k) { return colours[static_cast<std::size_t>(k % 2)]; });
         return true;
     }
@@ -330,11 +337,12 @@ std::string cannot_open(const std::string& path, int error)
 class File {
 public:
     explicit File(const std::string& path)
-        : path_(path), fd_(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK))
+        : path_(path)
+        , fd_(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK))
     {
         if (fd_ < 0)
             throw Failure(cannot_open(path_, errno));
-        struct stat status {};
+        struct stat status { };
         const int error = ::fstat(fd_, &status) != 0 ? errno
             : S_ISDIR(status.st_mode)                ? EISDIR
             : !S_ISREG(status.st_mode)               ? ENXIO
@@ -357,8 +365,7 @@ public:
         std::vector<std::uint8_t> bytes(wanted);
         std::size_t done = 0;
         while (done < wanted) {
-            const ssize_t got
-                = ::pread(fd_, bytes.data() + done, wanted - done, static_cast<off_t>(offset + done));
+            const ssize_t got = ::pread(fd_, bytes.data() + done, wanted - done, static_cast<off_t>(offset + done));
             if (got < 0 && errno == EINTR)
                 continue;
             if (got < 0)

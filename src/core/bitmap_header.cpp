@@ -86,7 +86,10 @@ bool contiguous(std::uint32_t mask)
 // ends in, the answer is "Stream-Lesefehler".
 class Cursor {
 public:
-    explicit Cursor(std::span<const std::uint8_t> bytes) : bytes_(bytes) {}
+    explicit Cursor(std::span<const std::uint8_t> bytes)
+        : bytes_(bytes)
+    {
+    }
 
     const std::uint8_t* take(std::size_t count)
     {
@@ -126,8 +129,7 @@ bool os2_header_size(std::uint32_t size)
 
 bool known_header_size(std::uint32_t size)
 {
-    return size == 12 || os2_header_size(size) || size == 40 || size == 52 || size == 56 || size == 108
-        || size == 124;
+    return size == 12 || os2_header_size(size) || size == 40 || size == 52 || size == 56 || size == 108 || size == 124;
 }
 
 InfoHeader read_info_header(Cursor& in)
@@ -199,8 +201,7 @@ void check_picture(const InfoHeader& info)
     if (info.planes != 1)
         fail(messages::invalid_bitmap);
     const std::int64_t rows = info.height < 0 ? -info.height : info.height;
-    if (info.width <= 0 || rows == 0 || info.width > max_side || rows > max_side
-        || info.width * rows > max_pixels)
+    if (info.width <= 0 || rows == 0 || info.width > max_side || rows > max_side || info.width * rows > max_pixels)
         fail(messages::invalid_bitmap);
     static constexpr std::array<int, 8> bit_counts{1, 2, 4, 8, 16, 24, 32, 64};
     if (std::find(bit_counts.begin(), bit_counts.end(), info.bit_count) == bit_counts.end())

@@ -26,10 +26,10 @@ inline constexpr std::size_t max_header_bytes = 14 + 124 + max_colours * 4;
 
 // What the headers of a bitmap file say, checked to describe a picture the reader can decode.
 struct BitmapHeader {
-    std::uint32_t file_size = 0;  // as the file header gives it, which nothing relies on
-    std::uint32_t info_size = 0;  // 12 for OS/2 1.x, 16 to 64 for OS/2 2.x, 40 to 124 for Windows
+    std::uint32_t file_size = 0; // as the file header gives it, which nothing relies on
+    std::uint32_t info_size = 0; // 12 for OS/2 1.x, 16 to 64 for OS/2 2.x, 40 to 124 for Windows
     std::int64_t width = 0;
-    std::int64_t height = 0;      // positive; bottom_up says in which order the rows are stored
+    std::int64_t height = 0; // positive; bottom_up says in which order the rows are stored
     bool bottom_up = true;
     int bit_count = 0;
     std::uint32_t compression = bi_rgb;

@@ -74,8 +74,7 @@ std::vector<std::uint8_t> write_bitmap(const BitmapFile& file)
     return out;
 }
 
-std::vector<std::uint8_t> pack_rows(const std::vector<std::uint32_t>& values, int width,
-                                    int bit_count)
+std::vector<std::uint8_t> pack_rows(const std::vector<std::uint32_t>& values, int width, int bit_count)
 {
     std::vector<std::uint8_t> out;
     for (std::size_t start = 0; start < values.size(); start += static_cast<std::size_t>(width)) {

@@ -23,8 +23,8 @@ std::string reward_picture(int right_answers);
 int draw_quantity(int bound, const std::function<int(int)>& random_below);
 
 enum class Verdict {
-    none,  // no answer yet: empty, or no digit in front
-    wait,  // "1" in front while ten is asked: the next key decides
+    none, // no answer yet: empty, or no digit in front
+    wait, // "1" in front while ten is asked: the next key decides
     wrong,
     right,
 };
@@ -34,8 +34,8 @@ Verdict judge_answer(std::string_view text, int expected);
 
 enum class Progress {
     next_question,
-    pause,     // after 10, 20, 30 and 40 right answers
-    finished,  // after 50
+    pause, // after 10, 20, 30 and 40 right answers
+    finished, // after 50
 };
 
 Progress progress_after(int right_answers);

@@ -56,9 +56,9 @@ TForm1::TForm1()
     , Label1(placed(new platform::Label(QStringLiteral("Richtige"), client()), layout::Label1, "Label1"))
     , Label2(placed(new platform::Label(client()), layout::Label2, "Label2"))
     , Label3(placed(new platform::ClickLabel(client()), layout::Label3, "Label3"))
-    , RGAuswahl(placed(new platform::RadioGroup(QStringLiteral("Auswahl"),
-                                                {"3", "4", "5", "6", "7", "8", "9", "10"}, client()),
-                       layout::RGAuswahl, "RGAuswahl"))
+    , RGAuswahl(placed(
+          new platform::RadioGroup(QStringLiteral("Auswahl"), {"3", "4", "5", "6", "7", "8", "9", "10"}, client()),
+          layout::RGAuswahl, "RGAuswahl"))
     , random_source(below_from_generator)
 {
     setObjectName(QStringLiteral("Form1"));

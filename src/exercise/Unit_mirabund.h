@@ -12,9 +12,9 @@
 namespace Unit_mirabund {
 
 // The exercise's values, one set for the whole program.
-extern std::array<std::string, 11> bild_tabelle;  // quantity picture paths by quantity
-extern std::int32_t anzahl_richtige;               // right answers in the current run
-extern std::int32_t aktuelle_zahl;                 // the quantity on screen: the answer expected
+extern std::array<std::string, 11> bild_tabelle; // quantity picture paths by quantity
+extern std::int32_t anzahl_richtige; // right answers in the current run
+extern std::int32_t aktuelle_zahl; // the quantity on screen: the answer expected
 
 // The exercise window, the program's main window.
 class TForm1 : public platform::Form {

@@ -16,9 +16,10 @@ QImage adopt(core::Bitmap&& bitmap)
     if (bitmap.empty())
         return {};
     auto* owned = new core::Bitmap(std::move(bitmap));
-    return QImage(reinterpret_cast<uchar*>(owned->pixels.data()), owned->width, owned->height,
-                  qsizetype(owned->width) * 4, owned->has_alpha ? QImage::Format_ARGB32 : QImage::Format_RGB32,
-                  [](void* pixels) { delete static_cast<core::Bitmap*>(pixels); }, owned);
+    return QImage(
+        reinterpret_cast<uchar*>(owned->pixels.data()), owned->width, owned->height, qsizetype(owned->width) * 4,
+        owned->has_alpha ? QImage::Format_ARGB32 : QImage::Format_RGB32,
+        [](void* pixels) { delete static_cast<core::Bitmap*>(pixels); }, owned);
 }
 
 } // namespace

@@ -58,7 +58,8 @@ bool Form::event(QEvent* event)
         // Judged after the window system's pending news: a window manager that maximises a
         // window as it maps it may frame it in its designed place first.
         if (!frame_fitted)
-            QMetaObject::invokeMethod(this, [this] { fit_frame(); }, Qt::QueuedConnection);
+            QMetaObject::invokeMethod(
+                this, [this] { fit_frame(); }, Qt::QueuedConnection);
         break;
     default:
         break;
@@ -140,7 +141,7 @@ bool Form::at_designed_place(QPoint frame_corner) const
 {
     const qreal factor = devicePixelRatioF();
     return std::abs(frame_corner.x() * factor - outer_geometry.x()) < 2 * factor
-           && std::abs(frame_corner.y() * factor - outer_geometry.y()) < 2 * factor;
+        && std::abs(frame_corner.y() * factor - outer_geometry.y()) < 2 * factor;
 }
 
 bool Form::whole_in_logical_pixels() const

@@ -71,9 +71,8 @@ void move_frame(WId window, QPoint place)
     message.data.data32[2] = quint32(place.y());
     message.data.data32[3] = geometry->width;
     message.data.data32[4] = geometry->height;
-    xcb_send_event(x11, false, screen->root,
-                        XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
-                        reinterpret_cast<const char*>(&message));
+    xcb_send_event(x11, false, screen->root, XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                   reinterpret_cast<const char*>(&message));
     xcb_flush(x11);
 }
 

@@ -1,7 +1,7 @@
 #include "bitmap_fixtures.h"
-#include "working_directory.h"
 #include "core/bitmap.h"
 #include "core/failure.h"
+#include "working_directory.h"
 
 #include <QDir>
 #include <QFile>
@@ -35,8 +35,8 @@ const QString cut_short = QStringLiteral("Stream-Lesefehler");
 
 Pixels qt_pixels(const Bytes& bytes)
 {
-    const QImage image = QImage::fromData(bytes.data(), static_cast<int>(bytes.size()), "BMP")
-                             .convertToFormat(QImage::Format_ARGB32);
+    const QImage image
+        = QImage::fromData(bytes.data(), static_cast<int>(bytes.size()), "BMP").convertToFormat(QImage::Format_ARGB32);
     Pixels pixels;
     for (int y = 0; y < image.height(); ++y) {
         const auto* row = reinterpret_cast<const std::uint32_t*>(image.constScanLine(y));
@@ -161,12 +161,30 @@ void TstBitmap::decodes_like_qt_data()
 {
     QTest::addColumn<Bytes>("bytes");
     const QSet<QString> qt_departs = {
-        "info40 2 bpp", "info40 16 bpp 555", "bitfields 565", "bitfields 555",
-        "bitfields odd 32", "bitfields odd 16", "v2 52 bitfields 565", "v3 56 bitfields 8888",
-        "v4 108 bitfields 4444", "v5 124 bitfields 1555", "alphabitfields 40",
-        "v5 124 32 bpp rgb ignores masks", "short palette", "rle8 delta", "rle4 delta",
-        "rle8 without end", "core short palette", "os2 16 8 bpp", "os2 20 8 bpp", "os2 37 8 bpp",
-        "palette of 300", "info40 64 bpp", "os2 rle24", "os2 huffman",
+        "info40 2 bpp",
+        "info40 16 bpp 555",
+        "bitfields 565",
+        "bitfields 555",
+        "bitfields odd 32",
+        "bitfields odd 16",
+        "v2 52 bitfields 565",
+        "v3 56 bitfields 8888",
+        "v4 108 bitfields 4444",
+        "v5 124 bitfields 1555",
+        "alphabitfields 40",
+        "v5 124 32 bpp rgb ignores masks",
+        "short palette",
+        "rle8 delta",
+        "rle4 delta",
+        "rle8 without end",
+        "core short palette",
+        "os2 16 8 bpp",
+        "os2 20 8 bpp",
+        "os2 37 8 bpp",
+        "palette of 300",
+        "info40 64 bpp",
+        "os2 rle24",
+        "os2 huffman",
     };
     for (const fixtures::Variant& variant : fixtures::variants()) {
         if (!qt_departs.contains(QString::fromStdString(variant.name)))
@@ -184,7 +202,8 @@ void TstBitmap::decodes_like_qt()
     const Pixels expected = qt_pixels(bytes);
     QVERIFY(!expected.empty());
     const Bitmap bitmap = core::decode_bitmap(bytes);
-    QCOMPARE(QSize(bitmap.width, bitmap.height), QImage::fromData(bytes.data(), static_cast<int>(bytes.size()), "BMP").size());
+    QCOMPARE(QSize(bitmap.width, bitmap.height),
+             QImage::fromData(bytes.data(), static_cast<int>(bytes.size()), "BMP").size());
     QCOMPARE(bitmap.pixels, expected);
 }
 
@@ -214,8 +233,8 @@ void TstBitmap::decodes_by_hand_data()
                            << Pixels{red, green, blue, blue, green, red};
     QTest::newRow("16 bpp rows") << make(16, 0, core::pack_rows({0x7C00, 0x03E0, 0x001F, 0, 0x7FFF, 0x4210}, 3, 16))
                                  << Pixels{black, white, 0xFF848484, red, green, blue};
-    QTest::newRow("index past the palette") << make(8, 0, {3, 255, 2, 0, 0, 1, 1, 0})
-                                            << Pixels{blue, green, green, black, black, red};
+    QTest::newRow("index past the palette")
+        << make(8, 0, {3, 255, 2, 0, 0, 1, 1, 0}) << Pixels{blue, green, green, black, black, red};
     QTest::newRow("1 bpp with one colour") << with(f, [](auto& g) {
         g.bit_count = 1;
         g.colours_used = 1;
@@ -252,8 +271,8 @@ void TstBitmap::decodes_by_hand_data()
         g.colours_used = 300;
         g.palette = colours_300;
         g.pixels = {0, 255, 1, 0, 254, 2, 0, 0};
-    }) << Pixels{0xFF000000 | colours_300[254], 0xFF000000 | colours_300[2], 0xFF000000 | colours_300[0],
-                 0xFF000000 | colours_300[0], 0xFF000000 | colours_300[255], 0xFF000000 | colours_300[1]};
+    }) << Pixels{0xFF000000 | colours_300[254], 0xFF000000 | colours_300[2],   0xFF000000 | colours_300[0],
+                 0xFF000000 | colours_300[0],   0xFF000000 | colours_300[255], 0xFF000000 | colours_300[1]};
     QTest::newRow("24 bpp behind 300 colours") << with(two_by_two(), [&](auto& g) {
         g.colours_used = 300;
         g.palette = colours_300;
@@ -290,8 +309,9 @@ void TstBitmap::decodes_by_hand_data()
                            << Pixels{0xFF090807, 0xFF0C0B0A, 0xFF0F0E0D, 0xFF030201, 0xFF030201, 0xFF060504};
     QTest::newRow("rle24 delta") << rle24({1, 1, 2, 3, 0, 2, 1, 1, 1, 4, 5, 6, 0, 1})
                                  << Pixels{black, black, 0xFF060504, 0xFF030201, black, black};
-    QTest::newRow("rle24 absolute run past the edge") << rle24({0, 4, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 1, 13, 14, 15, 0, 1})
-                                                      << Pixels{black, black, black, 0xFF030201, 0xFF060504, 0xFF090807};
+    QTest::newRow("rle24 absolute run past the edge")
+        << rle24({0, 4, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 1, 13, 14, 15, 0, 1})
+        << Pixels{black, black, black, 0xFF030201, 0xFF060504, 0xFF090807};
     // Huffman 1D in an OS/2 2.x header: runs of white (palette entry 0) and black (entry 1) in
     // turn, each row starting with white, codes of ITU-T T.4.
     auto huffman = [&](int width, std::string bits) {
@@ -307,14 +327,15 @@ void TstBitmap::decodes_by_hand_data()
     };
     QTest::newRow("huffman") << huffman(3, "000111 11  000000000001 00110101 010 0111")
                              << Pixels{green, blue, blue, blue, green, green};
-    QTest::newRow("huffman make-up runs") << huffman(70, "0000 000000000001 000111 0000001111 0011  11011 1011 11")
-                                          << [&] {
-                                                 Pixels p(140, blue);
-                                                 std::fill(p.begin() + 68, p.begin() + 70, green);
-                                                 std::fill(p.begin() + 71, p.end(), green);
-                                                 return p;
-                                             }();
-    QTest::newRow("huffman long make-up run") << huffman(2000, "000000010010 101010  000000010010 101010") << Pixels(4000, blue);
+    QTest::newRow("huffman make-up runs")
+        << huffman(70, "0000 000000000001 000111 0000001111 0011  11011 1011 11") << [&] {
+               Pixels p(140, blue);
+               std::fill(p.begin() + 68, p.begin() + 70, green);
+               std::fill(p.begin() + 71, p.end(), green);
+               return p;
+           }();
+    QTest::newRow("huffman long make-up run")
+        << huffman(2000, "000000010010 101010  000000010010 101010") << Pixels(4000, blue);
     QTest::newRow("rle8 delta") << make(8, 1, {1, 2, 0, 2, 1, 1, 1, 1, 0, 1})
                                 << Pixels{blue, blue, green, red, blue, blue};
     QTest::newRow("rle8 end of line") << make(8, 1, {1, 1, 0, 0, 2, 2, 0, 1})
@@ -325,8 +346,8 @@ void TstBitmap::decodes_by_hand_data()
                                              << Pixels{green, red, green, red, blue, green};
     QTest::newRow("rle4 run alternates") << make(4, 2, {3, 0x21, 0, 0, 2, 0x02, 0, 1})
                                          << Pixels{blue, red, blue, red, green, red};
-    QTest::newRow("rle run past the edge") << make(8, 1, {9, 1, 0, 0, 1, 2, 0, 1})
-                                           << Pixels{red, blue, blue, green, green, green};
+    QTest::newRow("rle run past the edge")
+        << make(8, 1, {9, 1, 0, 0, 1, 2, 0, 1}) << Pixels{red, blue, blue, green, green, green};
     QTest::newRow("rle past the last row") << make(8, 1, {0, 2, 0, 9, 3, 2}) << Pixels(6, blue);
 }
 
@@ -354,19 +375,28 @@ void TstBitmap::scales_bit_fields_data()
     QTest::newRow("565 lowest steps") << 16 << 3 << 40u << M{0xF800, 0x07E0, 0x001F} << 0x0821u << 0xFF080408u << false;
     QTest::newRow("565 middle") << 16 << 3 << 40u << M{0xF800, 0x07E0, 0x001F} << 0x8410u << 0xFF848284u << false;
     QTest::newRow("16 bpp rgb is 555") << 16 << 0 << 40u << M{} << 0x801Fu << 0xFF0000FFu << false;
-    QTest::newRow("12 bit field in 16 bpp") << 16 << 3 << 40u << M{0xFFF0, 0x000F, 0} << 0x8008u << 0xFF808800u << false;
-    QTest::newRow("10 bit fields") << 32 << 3 << 40u << M{0x3FF00000, 0x000FFC00, 0x000003FF} << 0x200007FFu << 0xFF8000FFu << false;
+    QTest::newRow("12 bit field in 16 bpp")
+        << 16 << 3 << 40u << M{0xFFF0, 0x000F, 0} << 0x8008u << 0xFF808800u << false;
+    QTest::newRow("10 bit fields") << 32 << 3 << 40u << M{0x3FF00000, 0x000FFC00, 0x000003FF} << 0x200007FFu
+                                   << 0xFF8000FFu << false;
     QTest::newRow("565 in v2 header") << 16 << 3 << 52u << M{0xF800, 0x07E0, 0x001F} << 0xF81Fu << 0xFFFF00FFu << false;
     QTest::newRow("one bit field") << 16 << 3 << 40u << M{0x8000, 0x4000, 0x0001} << 0x8001u << 0xFFFF00FFu << false;
     QTest::newRow("empty mask is zero") << 16 << 3 << 40u << M{0, 0x00FF, 0xFF00} << 0xFFFFu << 0xFF00FFFFu << false;
     QTest::newRow("32 bpp rgb ignores the fourth byte") << 32 << 0 << 40u << M{} << 0x12345678u << 0xFF345678u << false;
-    QTest::newRow("alpha mask in v3 header") << 32 << 3 << 56u << M{0xFF0000, 0xFF00, 0xFF, 0xFF000000} << 0x12345678u << 0x12345678u << true;
-    QTest::newRow("no alpha mask in v3 header") << 32 << 3 << 56u << M{0xFF0000, 0xFF00, 0xFF, 0} << 0x12345678u << 0xFF345678u << false;
-    QTest::newRow("alpha in the low byte") << 32 << 3 << 124u << M{0xFF000000, 0xFF0000, 0xFF00, 0xFF} << 0x11223344u << 0x44112233u << true;
-    QTest::newRow("alphabitfields after info header") << 32 << 6 << 40u << M{0xFF0000, 0xFF00, 0xFF, 0xFF000000} << 0x80FF0000u << 0x80FF0000u << true;
-    QTest::newRow("4 bit fields and alpha") << 16 << 3 << 108u << M{0x0F00, 0x00F0, 0x000F, 0xF000} << 0x8F31u << 0x88FF3311u << true;
-    QTest::newRow("1 bit alpha") << 16 << 3 << 108u << M{0x7C00, 0x03E0, 0x001F, 0x8000} << 0x7FFFu << 0x00FFFFFFu << true;
-    QTest::newRow("rgb ignores header masks") << 32 << 0 << 124u << M{0xFF, 0xFF00, 0xFF0000, 0xFF000000} << 0x12345678u << 0xFF345678u << false;
+    QTest::newRow("alpha mask in v3 header")
+        << 32 << 3 << 56u << M{0xFF0000, 0xFF00, 0xFF, 0xFF000000} << 0x12345678u << 0x12345678u << true;
+    QTest::newRow("no alpha mask in v3 header")
+        << 32 << 3 << 56u << M{0xFF0000, 0xFF00, 0xFF, 0} << 0x12345678u << 0xFF345678u << false;
+    QTest::newRow("alpha in the low byte")
+        << 32 << 3 << 124u << M{0xFF000000, 0xFF0000, 0xFF00, 0xFF} << 0x11223344u << 0x44112233u << true;
+    QTest::newRow("alphabitfields after info header")
+        << 32 << 6 << 40u << M{0xFF0000, 0xFF00, 0xFF, 0xFF000000} << 0x80FF0000u << 0x80FF0000u << true;
+    QTest::newRow("4 bit fields and alpha")
+        << 16 << 3 << 108u << M{0x0F00, 0x00F0, 0x000F, 0xF000} << 0x8F31u << 0x88FF3311u << true;
+    QTest::newRow("1 bit alpha") << 16 << 3 << 108u << M{0x7C00, 0x03E0, 0x001F, 0x8000} << 0x7FFFu << 0x00FFFFFFu
+                                 << true;
+    QTest::newRow("rgb ignores header masks")
+        << 32 << 0 << 124u << M{0xFF, 0xFF00, 0xFF0000, 0xFF000000} << 0x12345678u << 0xFF345678u << false;
 }
 
 void TstBitmap::scales_bit_fields()
@@ -411,16 +441,36 @@ void TstBitmap::rejects_damaged_files_data()
     QTest::newRow("ends inside info header") << cut(bytes, 14 + 20) << cut_short;
     QTest::newRow("ends inside core header") << cut(changed([](auto& f) { f.header_size = 12; }), 20) << cut_short;
     QTest::newRow("ends inside colour table") << cut(core::write_bitmap(indexed), 14 + 40 + 100) << cut_short;
-    QTest::newRow("ends inside short colour table") << cut(with(indexed, [](auto& f) { f.colours_used = 2; f.palette.resize(2); }), 14 + 40 + 7) << cut_short;
-    QTest::newRow("ends inside bit masks") << cut(changed([](auto& f) { f.bit_count = 16; f.compression = 3; f.masks = {0xF800, 0x7E0, 0x1F}; }), 14 + 40 + 10) << cut_short;
-    QTest::newRow("wrong signature") << [&] { Bytes b = bytes; b[1] = 'A'; return b; }() << invalid;
+    QTest::newRow("ends inside short colour table") << cut(with(indexed,
+                                                                [](auto& f) {
+                                                                    f.colours_used = 2;
+                                                                    f.palette.resize(2);
+                                                                }),
+                                                           14 + 40 + 7)
+                                                    << cut_short;
+    QTest::newRow("ends inside bit masks") << cut(changed([](auto& f) {
+                                                      f.bit_count = 16;
+                                                      f.compression = 3;
+                                                      f.masks = {0xF800, 0x7E0, 0x1F};
+                                                  }),
+                                                  14 + 40 + 10)
+                                           << cut_short;
+    QTest::newRow("wrong signature") << [&] {
+        Bytes b = bytes;
+        b[1] = 'A';
+        return b;
+    }() << invalid;
     QTest::newRow("signature only") << Bytes{'B', 'M'} << cut_short;
     QTest::newRow("planes 0") << changed([](auto& f) { f.planes = 0; }) << invalid;
     QTest::newRow("planes 2") << changed([](auto& f) { f.planes = 2; }) << invalid;
-    QTest::newRow("planes 2 in core header") << changed([](auto& f) { f.header_size = 12; f.planes = 2; }) << invalid;
+    QTest::newRow("planes 2 in core header") << changed([](auto& f) {
+        f.header_size = 12;
+        f.planes = 2;
+    }) << invalid;
     QTest::newRow("header size 15") << poke32(bytes, 14, 15) << invalid;
     QTest::newRow("header size 65") << poke32(bytes, 14, 65) << invalid;
-    QTest::newRow("ends inside a short os2 2.x header") << cut(changed([](auto& f) { f.header_size = 20; }), 14 + 18) << cut_short;
+    QTest::newRow("ends inside a short os2 2.x header")
+        << cut(changed([](auto& f) { f.header_size = 20; }), 14 + 18) << cut_short;
     QTest::newRow("header size huge") << poke32(bytes, 14, 0xFFFFFFFF) << invalid;
     QTest::newRow("width 0") << changed([](auto& f) { f.width = 0; }) << invalid;
     QTest::newRow("negative width") << changed([](auto& f) { f.width = -2; }) << invalid;
@@ -431,23 +481,60 @@ void TstBitmap::rejects_damaged_files_data()
     QTest::newRow("height -16385") << changed([](auto& f) { f.height = -16385; }) << invalid;
     QTest::newRow("height 1e9") << changed([](auto& f) { f.height = 1000000000; }) << invalid;
     QTest::newRow("height most negative") << changed([](auto& f) { f.height = INT32_MIN; }) << invalid;
-    QTest::newRow("pixels over 64 Mi") << changed([](auto& f) { f.width = 16384; f.height = 4097; }) << invalid;
+    QTest::newRow("pixels over 64 Mi") << changed([](auto& f) {
+        f.width = 16384;
+        f.height = 4097;
+    }) << invalid;
     QTest::newRow("bit count 0") << changed([](auto& f) { f.bit_count = 0; }) << invalid;
     QTest::newRow("bit count 3") << changed([](auto& f) { f.bit_count = 3; }) << invalid;
     QTest::newRow("bit count 48") << changed([](auto& f) { f.bit_count = 48; }) << invalid;
     QTest::newRow("jpeg") << changed([](auto& f) { f.compression = 4; }) << invalid;
     QTest::newRow("png") << changed([](auto& f) { f.compression = 5; }) << invalid;
     QTest::newRow("cmyk") << changed([](auto& f) { f.compression = 11; }) << invalid;
-    QTest::newRow("rle8 with 4 bits") << with(indexed, [](auto& f) { f.bit_count = 4; f.compression = 1; f.palette.resize(16); }) << invalid;
+    QTest::newRow("rle8 with 4 bits") << with(indexed, [](auto& f) {
+        f.bit_count = 4;
+        f.compression = 1;
+        f.palette.resize(16);
+    }) << invalid;
     QTest::newRow("rle4 with 8 bits") << with(indexed, [](auto& f) { f.compression = 2; }) << invalid;
-    QTest::newRow("rle8 top-down") << with(indexed, [](auto& f) { f.compression = 1; f.height = -2; }) << invalid;
-    QTest::newRow("ends inside a short os2 1.x colour table") << cut(with(indexed, [](auto& f) { f.header_size = 12; f.palette.resize(3); }), 14 + 12 + 5) << cut_short;
-    QTest::newRow("bitfields with 64 bits") << changed([](auto& f) { f.bit_count = 64; f.compression = 3; f.masks = {0xFF0000, 0xFF00, 0xFF}; }) << invalid;
-    QTest::newRow("rle24 with 8 bits") << with(indexed, [](auto& f) { f.header_size = 64; f.compression = 4; }) << invalid;
-    QTest::newRow("rle24 top-down") << changed([](auto& f) { f.header_size = 64; f.compression = 4; f.height = -2; }) << invalid;
-    QTest::newRow("os2 header, compression 5") << changed([](auto& f) { f.header_size = 64; f.compression = 5; }) << invalid;
-    QTest::newRow("bitfields with 24 bits") << changed([](auto& f) { f.compression = 3; f.masks = {0xFF0000, 0xFF00, 0xFF}; }) << invalid;
-    QTest::newRow("os2 header, compression 3 with 16 bits") << changed([](auto& f) { f.header_size = 64; f.bit_count = 16; f.compression = 3; }) << invalid;
+    QTest::newRow("rle8 top-down") << with(indexed, [](auto& f) {
+        f.compression = 1;
+        f.height = -2;
+    }) << invalid;
+    QTest::newRow("ends inside a short os2 1.x colour table") << cut(with(indexed,
+                                                                          [](auto& f) {
+                                                                              f.header_size = 12;
+                                                                              f.palette.resize(3);
+                                                                          }),
+                                                                     14 + 12 + 5)
+                                                              << cut_short;
+    QTest::newRow("bitfields with 64 bits") << changed([](auto& f) {
+        f.bit_count = 64;
+        f.compression = 3;
+        f.masks = {0xFF0000, 0xFF00, 0xFF};
+    }) << invalid;
+    QTest::newRow("rle24 with 8 bits") << with(indexed, [](auto& f) {
+        f.header_size = 64;
+        f.compression = 4;
+    }) << invalid;
+    QTest::newRow("rle24 top-down") << changed([](auto& f) {
+        f.header_size = 64;
+        f.compression = 4;
+        f.height = -2;
+    }) << invalid;
+    QTest::newRow("os2 header, compression 5") << changed([](auto& f) {
+        f.header_size = 64;
+        f.compression = 5;
+    }) << invalid;
+    QTest::newRow("bitfields with 24 bits") << changed([](auto& f) {
+        f.compression = 3;
+        f.masks = {0xFF0000, 0xFF00, 0xFF};
+    }) << invalid;
+    QTest::newRow("os2 header, compression 3 with 16 bits") << changed([](auto& f) {
+        f.header_size = 64;
+        f.bit_count = 16;
+        f.compression = 3;
+    }) << invalid;
     auto huffman = [&](std::string bits) {
         return with(indexed, [&](auto& f) {
             f.header_size = 64;
@@ -462,10 +549,30 @@ void TstBitmap::rejects_damaged_files_data()
     QTest::newRow("huffman make-up run past the row") << huffman("000111 0000001111 0011") << invalid;
     QTest::newRow("huffman end of line inside a row") << huffman("000111 000000000001") << invalid;
     QTest::newRow("huffman in the second row") << huffman("000111 11  0111 0011") << invalid;
-    QTest::newRow("huffman top-down") << changed([](auto& f) { f.header_size = 64; f.bit_count = 1; f.compression = 3; f.height = -2; }) << invalid;
-    QTest::newRow("huffman with 4 bits") << with(indexed, [](auto& f) { f.header_size = 64; f.bit_count = 4; f.compression = 3; f.palette.resize(16); }) << invalid;
-    QTest::newRow("mask with a hole") << changed([](auto& f) { f.bit_count = 16; f.compression = 3; f.masks = {0xF00F, 0x7E0, 0x1F}; }) << invalid;
-    QTest::newRow("ends inside a colour table of 300") << cut(with(indexed, [](auto& f) { f.colours_used = 300; f.palette = fixtures::palette(300); }), 14 + 40 + 1000) << cut_short;
+    QTest::newRow("huffman top-down") << changed([](auto& f) {
+        f.header_size = 64;
+        f.bit_count = 1;
+        f.compression = 3;
+        f.height = -2;
+    }) << invalid;
+    QTest::newRow("huffman with 4 bits") << with(indexed, [](auto& f) {
+        f.header_size = 64;
+        f.bit_count = 4;
+        f.compression = 3;
+        f.palette.resize(16);
+    }) << invalid;
+    QTest::newRow("mask with a hole") << changed([](auto& f) {
+        f.bit_count = 16;
+        f.compression = 3;
+        f.masks = {0xF00F, 0x7E0, 0x1F};
+    }) << invalid;
+    QTest::newRow("ends inside a colour table of 300") << cut(with(indexed,
+                                                                   [](auto& f) {
+                                                                       f.colours_used = 300;
+                                                                       f.palette = fixtures::palette(300);
+                                                                   }),
+                                                              14 + 40 + 1000)
+                                                       << cut_short;
 }
 
 void TstBitmap::rejects_damaged_files()
@@ -504,23 +611,38 @@ void TstBitmap::loads_incomplete_files_data()
     QTest::newRow("24 bpp cut in a row") << cut(bytes, bytes.size() - 5)
                                          << Pixels{0xFF090807, 0xFF000000, 0xFF030201, 0xFF060504};
     QTest::newRow("24 bpp 53 wide cut in a row") << cut(wide, wide.size() - 100) << qt_pixels_without_end(wide, 100);
-    QTest::newRow("24 bpp 48 wide cut in a pixel") << cut(unpadded, unpadded.size() - 1) << qt_pixels_without_end(unpadded, 1);
-    QTest::newRow("trailing bytes") << [&] { Bytes b = bytes; b.resize(b.size() + 100, 0xEE); return b; }()
-                                    << Pixels{0xFF090807, 0xFF0C0B0A, 0xFF030201, 0xFF060504};
-    QTest::newRow("widest picture without data") << with(two_by_two(), [](auto& f) { f.width = 16384; f.height = -1; f.pixels.clear(); })
-                                                 << Pixels(16384, 0xFF000000);
+    QTest::newRow("24 bpp 48 wide cut in a pixel")
+        << cut(unpadded, unpadded.size() - 1) << qt_pixels_without_end(unpadded, 1);
+    QTest::newRow("trailing bytes") << [&] {
+        Bytes b = bytes;
+        b.resize(b.size() + 100, 0xEE);
+        return b;
+    }() << Pixels{0xFF090807, 0xFF0C0B0A, 0xFF030201, 0xFF060504};
+    QTest::newRow("widest picture without data") << with(two_by_two(), [](auto& f) {
+        f.width = 16384;
+        f.height = -1;
+        f.pixels.clear();
+    }) << Pixels(16384, 0xFF000000);
     QTest::newRow("pixel offset past the end") << poke32(bytes, 10, 100000) << Pixels(4, 0xFF000000);
     QTest::newRow("8 bpp cut short") << core::write_bitmap(indexed) << Pixels{green, blue, blue, red, green, blue};
-    QTest::newRow("8 bpp cut in the first row") << with(indexed, [](auto& f) { f.height = 3; f.pixels = {2, 1}; })
-                                                << Pixels{blue, blue, blue, blue, blue, blue, red, green, blue};
-    QTest::newRow("24 bpp cut in the first row") << with(two_by_two(), [](auto& f) { f.height = 3; f.pixels.resize(4); })
-                                                 << Pixels{0xFF000000, 0xFF000000, 0xFF000000, 0xFF000000, 0xFF030201, 0xFF000004};
-    QTest::newRow("64 bpp cut in its alpha") << cut(with(two_by_two(), [](auto& f) {
-        f.width = 1;
-        f.height = 1;
-        f.bit_count = 64;
-        f.pixels = fixtures::pack_wide({fixtures::wide_pixel(8192, 8192, 8192, 8192)});
-    }), 14 + 40 + 6) << Pixels{0x00FFFFFF};
+    QTest::newRow("8 bpp cut in the first row") << with(indexed, [](auto& f) {
+        f.height = 3;
+        f.pixels = {2, 1};
+    }) << Pixels{blue, blue, blue, blue, blue, blue, red, green, blue};
+    QTest::newRow("24 bpp cut in the first row") << with(two_by_two(), [](auto& f) {
+        f.height = 3;
+        f.pixels.resize(4);
+    }) << Pixels{0xFF000000, 0xFF000000, 0xFF000000, 0xFF000000, 0xFF030201, 0xFF000004};
+    QTest::newRow("64 bpp cut in its alpha")
+        << cut(with(two_by_two(),
+                    [](auto& f) {
+                        f.width = 1;
+                        f.height = 1;
+                        f.bit_count = 64;
+                        f.pixels = fixtures::pack_wide({fixtures::wide_pixel(8192, 8192, 8192, 8192)});
+                    }),
+               14 + 40 + 6)
+        << Pixels{0x00FFFFFF};
     QTest::newRow("rle24 run cut in its colour") << with(rle, [](auto& f) {
         f.header_size = 64;
         f.bit_count = 24;
@@ -543,9 +665,14 @@ void TstBitmap::loads_incomplete_files_data()
         f.compression = 3;
         f.pixels = fixtures::pack_bits("000111 010");
     }) << Pixels{blue, blue, blue, blue, green, blue};
-    QTest::newRow("rle without end") << cut(rle_bytes, rle_bytes.size() - 1) << Pixels{blue, blue, blue, green, green, blue};
-    QTest::newRow("rle absolute run cut") << with(rle, [](auto& f) { f.pixels = {0, 3, 1}; }) << Pixels{blue, blue, blue, green, blue, blue};
-    QTest::newRow("rle delta cut") << with(rle, [](auto& f) { f.pixels = {1, 2, 0, 2, 1}; }) << Pixels{blue, blue, blue, red, blue, blue};
+    QTest::newRow("rle without end") << cut(rle_bytes, rle_bytes.size() - 1)
+                                     << Pixels{blue, blue, blue, green, green, blue};
+    QTest::newRow("rle absolute run cut") << with(rle, [](auto& f) {
+        f.pixels = {0, 3, 1};
+    }) << Pixels{blue, blue, blue, green, blue, blue};
+    QTest::newRow("rle delta cut") << with(rle, [](auto& f) {
+        f.pixels = {1, 2, 0, 2, 1};
+    }) << Pixels{blue, blue, blue, red, blue, blue};
 }
 
 void TstBitmap::loads_incomplete_files()
@@ -622,8 +749,8 @@ void TstBitmap::names_start_folder_once_working_directory_is_removed()
             message = QString::fromUtf8(failure.what());
         }
     }
-    QCOMPARE(message, "Datei " + start_folder + "/bilder/fzb_03_blau.bmp kann nicht geöffnet werden. "
-                          + reason(ENOENT));
+    QCOMPARE(message,
+             "Datei " + start_folder + "/bilder/fzb_03_blau.bmp kann nicht geöffnet werden. " + reason(ENOENT));
 }
 
 // A file that another program rewrites while it is read: each read ends with a picture of
@@ -647,7 +774,8 @@ void TstBitmap::survives_a_file_that_changes_while_read()
     for (int i = 0; i < 300; ++i) {
         try {
             const Bitmap bitmap = core::read_bitmap_file("bild.bmp");
-            QVERIFY(bitmap.empty() || (bitmap.width == 400 && bitmap.height == 200 && bitmap.pixels.size() == std::size_t{400} * 200));
+            QVERIFY(bitmap.empty()
+                    || (bitmap.width == 400 && bitmap.height == 200 && bitmap.pixels.size() == std::size_t{400} * 200));
         } catch (const core::Failure& failure) {
             QVERIFY2(messages.contains(QString::fromUtf8(failure.what())), failure.what());
         }

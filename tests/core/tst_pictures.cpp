@@ -38,7 +38,9 @@ bool is_blue(std::uint32_t argb)
 std::vector<int> blue_region_sizes(const core::Bitmap& picture)
 {
     constexpr int smallest_region = 30;
-    const auto blue_at = [&](int x, int y) { return is_blue(picture.pixels[std::size_t(y) * std::size_t(picture.width) + std::size_t(x)]); };
+    const auto blue_at = [&](int x, int y) {
+        return is_blue(picture.pixels[std::size_t(y) * std::size_t(picture.width) + std::size_t(x)]);
+    };
     std::vector<bool> seen(picture.pixels.size());
     std::vector<int> sizes;
     for (int start = 0; start < picture.width * picture.height; ++start) {

@@ -1,6 +1,6 @@
-#include "exercise/Unit_mirabund.h"
-#include "core/rules.h"
 #include "core/bitmap.h"
+#include "core/rules.h"
+#include "exercise/Unit_mirabund.h"
 
 #include "test_support.h"
 
@@ -27,7 +27,10 @@ public:
     }
 
     template <class T = QWidget>
-    T* control(const char* name) const { return form.findChild<T*>(name); }
+    T* control(const char* name) const
+    {
+        return form.findChild<T*>(name);
+    }
 
     QLineEdit* answer() const { return control<QLineEdit>("Edit1"); }
     QString count() const { return control<QLineEdit>("Edit2")->text(); }
@@ -79,7 +82,7 @@ public:
         const core::Bitmap file = core::read_bitmap_file(path);
         const QImage& shown = picture();
         return shown.size() == QSize(file.width, file.height)
-               && std::equal(file.pixels.begin(), file.pixels.end(), reinterpret_cast<const uint32_t*>(shown.constBits()));
+            && std::equal(file.pixels.begin(), file.pixels.end(), reinterpret_cast<const uint32_t*>(shown.constBits()));
     }
 
     WorkingDirectory here;
@@ -92,8 +95,8 @@ const QStringList question_state{"BtStop", "Edit1", "Edit2", "Image1", "Label1",
 const QStringList pause_state{"BtStart", "BtStop", "Edit2", "Image1", "Label1", "Label2", "Label3"};
 const QStringList finished_state{"BtStart", "BtStop", "Image1", "Label2", "Label3"};
 // A Start whose picture failed to load: the question's controls shown, the start screen's kept.
-const QStringList half_started_state{"BtStart", "BtStop", "Edit1", "Edit2", "Image1",
-                                     "Label1", "Label2", "Label3", "RGAuswahl"};
+const QStringList half_started_state{"BtStart", "BtStop", "Edit1",  "Edit2",    "Image1",
+                                     "Label1",  "Label2", "Label3", "RGAuswahl"};
 
 // The step of a run whose picture fails to load.
 enum class Step { start, right_answer, stop };
@@ -195,9 +198,12 @@ void TstExerciseLogic::no_digit_in_front_is_no_answer_data()
     QTest::addColumn<bool>("behind");
     QTest::addColumn<QString>("keys");
     QTest::addColumn<QString>("text");
-    QTest::newRow("letter") << false << "x" << "x?";
-    QTest::newRow("blank") << false << " " << " ?";
-    QTest::newRow("digit behind placeholder") << true << "3" << "?3";
+    QTest::newRow("letter") << false << "x"
+                            << "x?";
+    QTest::newRow("blank") << false << " "
+                           << " ?";
+    QTest::newRow("digit behind placeholder") << true << "3"
+                                              << "?3";
 }
 
 void TstExerciseLogic::no_digit_in_front_is_no_answer()
@@ -258,12 +264,18 @@ void TstExerciseLogic::ten_is_typed_as_two_digits_data()
     QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("count");
-    QTest::newRow("one waits") << "1" << Qt::KeyboardModifiers() << "1?" << "0";
-    QTest::newRow("ten is right") << "10" << Qt::KeyboardModifiers() << "?" << "1";
-    QTest::newRow("keypad ten is right") << "10" << Qt::KeyboardModifiers(Qt::KeypadModifier) << "?" << "1";
-    QTest::newRow("fifteen is wrong") << "15" << Qt::KeyboardModifiers() << "??" << "0";
-    QTest::newRow("seven is wrong") << "7" << Qt::KeyboardModifiers() << "??" << "0";
-    QTest::newRow("ten after a wrong mark") << "710" << Qt::KeyboardModifiers() << "?" << "1";
+    QTest::newRow("one waits") << "1" << Qt::KeyboardModifiers() << "1?"
+                               << "0";
+    QTest::newRow("ten is right") << "10" << Qt::KeyboardModifiers() << "?"
+                                  << "1";
+    QTest::newRow("keypad ten is right") << "10" << Qt::KeyboardModifiers(Qt::KeypadModifier) << "?"
+                                         << "1";
+    QTest::newRow("fifteen is wrong") << "15" << Qt::KeyboardModifiers() << "??"
+                                      << "0";
+    QTest::newRow("seven is wrong") << "7" << Qt::KeyboardModifiers() << "??"
+                                    << "0";
+    QTest::newRow("ten after a wrong mark") << "710" << Qt::KeyboardModifiers() << "?"
+                                            << "1";
 }
 
 void TstExerciseLogic::ten_is_typed_as_two_digits()
@@ -390,27 +402,62 @@ void TstExerciseLogic::failed_picture_load_skips_rest_of_step_data()
     QTest::addColumn<FailedLoad>("load");
 
     // Every quantity drawn before the failing step is 1, every one from it on is 2.
-    QTest::newRow("at Start") << FailedLoad{
-        .step = Step::start, .right_before = 0, .picture = core::quantity_picture(2),
-        .shown = half_started_state, .answer = "", .count = 0, .count_shown = "", .caption = "Start", .asked = 2,
-        .shown_after_next_digit = half_started_state, .count_after_next_digit = 1};
-    QTest::newRow("at the next question") << FailedLoad{
-        .step = Step::right_answer, .right_before = 0, .picture = core::quantity_picture(2),
-        .shown = question_state, .answer = "1?", .count = 1, .count_shown = "1", .caption = "Start", .asked = 2,
-        .shown_after_next_digit = question_state, .count_after_next_digit = 2};
-    QTest::newRow("at the pause after 10") << FailedLoad{
-        .step = Step::right_answer, .right_before = 9, .picture = core::reward_picture(10),
-        .shown = question_state, .answer = "1?", .count = 10, .count_shown = "10", .caption = "Start", .asked = 1,
-        .shown_after_next_digit = question_state, .count_after_next_digit = 11};
+    QTest::newRow("at Start") << FailedLoad{.step = Step::start,
+                                            .right_before = 0,
+                                            .picture = core::quantity_picture(2),
+                                            .shown = half_started_state,
+                                            .answer = "",
+                                            .count = 0,
+                                            .count_shown = "",
+                                            .caption = "Start",
+                                            .asked = 2,
+                                            .shown_after_next_digit = half_started_state,
+                                            .count_after_next_digit = 1};
+    QTest::newRow("at the next question") << FailedLoad{.step = Step::right_answer,
+                                                        .right_before = 0,
+                                                        .picture = core::quantity_picture(2),
+                                                        .shown = question_state,
+                                                        .answer = "1?",
+                                                        .count = 1,
+                                                        .count_shown = "1",
+                                                        .caption = "Start",
+                                                        .asked = 2,
+                                                        .shown_after_next_digit = question_state,
+                                                        .count_after_next_digit = 2};
+    QTest::newRow("at the pause after 10") << FailedLoad{.step = Step::right_answer,
+                                                         .right_before = 9,
+                                                         .picture = core::reward_picture(10),
+                                                         .shown = question_state,
+                                                         .answer = "1?",
+                                                         .count = 10,
+                                                         .count_shown = "10",
+                                                         .caption = "Start",
+                                                         .asked = 1,
+                                                         .shown_after_next_digit = question_state,
+                                                         .count_after_next_digit = 11};
     // "Weiter" is left on the hidden button from the pause at 40.
-    QTest::newRow("at the end after 50") << FailedLoad{
-        .step = Step::right_answer, .right_before = 49, .picture = core::reward_picture(50),
-        .shown = question_state, .answer = "1?", .count = 50, .count_shown = "50", .caption = "Weiter", .asked = 1,
-        .shown_after_next_digit = question_state, .count_after_next_digit = 51};
-    QTest::newRow("at Stop") << FailedLoad{
-        .step = Step::stop, .right_before = 3, .picture = core::start_picture,
-        .shown = question_state, .answer = "?", .count = 3, .count_shown = "3", .caption = "Start", .asked = 1,
-        .shown_after_next_digit = question_state, .count_after_next_digit = 4};
+    QTest::newRow("at the end after 50") << FailedLoad{.step = Step::right_answer,
+                                                       .right_before = 49,
+                                                       .picture = core::reward_picture(50),
+                                                       .shown = question_state,
+                                                       .answer = "1?",
+                                                       .count = 50,
+                                                       .count_shown = "50",
+                                                       .caption = "Weiter",
+                                                       .asked = 1,
+                                                       .shown_after_next_digit = question_state,
+                                                       .count_after_next_digit = 51};
+    QTest::newRow("at Stop") << FailedLoad{.step = Step::stop,
+                                           .right_before = 3,
+                                           .picture = core::start_picture,
+                                           .shown = question_state,
+                                           .answer = "?",
+                                           .count = 3,
+                                           .count_shown = "3",
+                                           .caption = "Start",
+                                           .asked = 1,
+                                           .shown_after_next_digit = question_state,
+                                           .count_after_next_digit = 4};
 }
 
 // The error box shows the failure, the old picture stays, the step's remaining actions are

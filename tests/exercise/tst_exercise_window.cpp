@@ -141,8 +141,11 @@ void TstExerciseWindow::opens_after_error_box_when_start_picture_unreadable()
     QVERIFY(QTest::qWaitForWindowExposed(&form));
 
     const QString reason = QString::fromLocal8Bit(std::strerror(error));
-    QCOMPARE(box.texts, QStringList{"Datei " + QDir::currentPath() + "/bilder/bild_start_mirabund.bmp"
-                                    " kann nicht geöffnet werden. " + reason + "."});
+    QCOMPARE(box.texts,
+             QStringList{"Datei " + QDir::currentPath()
+                         + "/bilder/bild_start_mirabund.bmp"
+                           " kann nicht geöffnet werden. "
+                         + reason + "."});
     QCOMPARE(form.windowTitle(), "Mirabund");
     QCOMPARE(form.findChild<QLabel*>("Label2")->text(), "Tipp` ein geschwind wie viel da sind?");
     QVERIFY(form.findChild<platform::PictureView*>("Image1")->picture().isNull());

@@ -187,13 +187,20 @@ void TstLicenceWindow::keys_in_window_data()
     QTest::addColumn<QString>("text_starts");
     QTest::addColumn<QString>("focus_after");
     QTest::addColumn<bool>("open_after");
-    QTest::newRow("Enter in the text breaks the line") << "Memo1" << Qt::Key_Return << "\nLizenz" << "Memo1" << true;
-    QTest::newRow("Escape in the text does nothing") << "Memo1" << Qt::Key_Escape << "Lizenz" << "Memo1" << true;
-    QTest::newRow("Tab moves on to the button") << "Memo1" << Qt::Key_Tab << "Lizenz" << "BtClose" << true;
-    QTest::newRow("Backtab goes round to the button") << "Memo1" << Qt::Key_Backtab << "Lizenz" << "BtClose" << true;
-    QTest::newRow("Tab on the button goes back") << "BtClose" << Qt::Key_Tab << "Lizenz" << "Memo1" << true;
-    QTest::newRow("Escape on the button does nothing") << "BtClose" << Qt::Key_Escape << "Lizenz" << "BtClose" << true;
-    QTest::newRow("Enter on the button closes") << "BtClose" << Qt::Key_Return << "Lizenz" << "BtClose" << false;
+    QTest::newRow("Enter in the text breaks the line") << "Memo1" << Qt::Key_Return << "\nLizenz"
+                                                       << "Memo1" << true;
+    QTest::newRow("Escape in the text does nothing") << "Memo1" << Qt::Key_Escape << "Lizenz"
+                                                     << "Memo1" << true;
+    QTest::newRow("Tab moves on to the button") << "Memo1" << Qt::Key_Tab << "Lizenz"
+                                                << "BtClose" << true;
+    QTest::newRow("Backtab goes round to the button") << "Memo1" << Qt::Key_Backtab << "Lizenz"
+                                                      << "BtClose" << true;
+    QTest::newRow("Tab on the button goes back") << "BtClose" << Qt::Key_Tab << "Lizenz"
+                                                 << "Memo1" << true;
+    QTest::newRow("Escape on the button does nothing") << "BtClose" << Qt::Key_Escape << "Lizenz"
+                                                       << "BtClose" << true;
+    QTest::newRow("Enter on the button closes") << "BtClose" << Qt::Key_Return << "Lizenz"
+                                                << "BtClose" << false;
 }
 
 void TstLicenceWindow::keys_in_window()

@@ -179,8 +179,8 @@ void TstPaste::every_route_into_every_field_data()
     QTest::addColumn<QString>("state");
     for (const char* field : {"Edit1", "Edit2", "Memo1"})
         for (const char* route : {"Ctrl+V", "Shift+Insert", "context menu"})
-            for (const char* state : {"nothing copied", "plain text", "very long text", "only an image",
-                                      "only rich text"})
+            for (const char* state :
+                 {"nothing copied", "plain text", "very long text", "only an image", "only rich text"})
                 QTest::addRow("%s, %s, %s", field, route, state) << field << route << state;
 }
 

@@ -70,12 +70,18 @@ void TstPlatform::titles_from_program_file_data()
 {
     QTest::addColumn<QString>("program_file");
     QTest::addColumn<QString>("title");
-    QTest::newRow("plain") << "/usr/bin/mirabund" << "mirabund";
-    QTest::newRow("capitals with extension") << "C:/Programme/MIRABUND.EXE" << "Mirabund";
-    QTest::newRow("several dots") << "./Mira.Bund.Test.exe" << "Mira";
-    QTest::newRow("mixed case") << "mIRABund" << "mirabund";
-    QTest::newRow("umlaut") << "ZÄHLEN" << "Zählen";
-    QTest::newRow("starts with dot") << ".mirabund" << "";
+    QTest::newRow("plain") << "/usr/bin/mirabund"
+                           << "mirabund";
+    QTest::newRow("capitals with extension") << "C:/Programme/MIRABUND.EXE"
+                                             << "Mirabund";
+    QTest::newRow("several dots") << "./Mira.Bund.Test.exe"
+                                  << "Mira";
+    QTest::newRow("mixed case") << "mIRABund"
+                                << "mirabund";
+    QTest::newRow("umlaut") << "ZÄHLEN"
+                            << "Zählen";
+    QTest::newRow("starts with dot") << ".mirabund"
+                                     << "";
 }
 
 void TstPlatform::titles_from_program_file()
@@ -89,15 +95,24 @@ void TstPlatform::error_text_gets_final_stop_data()
 {
     QTest::addColumn<QString>("message");
     QTest::addColumn<QString>("text");
-    QTest::newRow("letter") << "Bitmap ist ungültig" << "Bitmap ist ungültig.";
-    QTest::newRow("digit") << "Fehler 3" << "Fehler 3.";
-    QTest::newRow("umlaut") << "schön" << "schön.";
-    QTest::newRow("full stop") << "Ende." << "Ende.";
-    QTest::newRow("exclamation") << "Halt!" << "Halt!";
-    QTest::newRow("bracket") << "(nein)" << "(nein)";
-    QTest::newRow("blank") << "Ende " << "Ende ";
-    QTest::newRow("slash is above the stop") << "a/" << "a/.";
-    QTest::newRow("empty") << "" << "";
+    QTest::newRow("letter") << "Bitmap ist ungültig"
+                            << "Bitmap ist ungültig.";
+    QTest::newRow("digit") << "Fehler 3"
+                           << "Fehler 3.";
+    QTest::newRow("umlaut") << "schön"
+                            << "schön.";
+    QTest::newRow("full stop") << "Ende."
+                               << "Ende.";
+    QTest::newRow("exclamation") << "Halt!"
+                                 << "Halt!";
+    QTest::newRow("bracket") << "(nein)"
+                             << "(nein)";
+    QTest::newRow("blank") << "Ende "
+                           << "Ende ";
+    QTest::newRow("slash is above the stop") << "a/"
+                                             << "a/.";
+    QTest::newRow("empty") << ""
+                           << "";
 }
 
 void TstPlatform::error_text_gets_final_stop()
@@ -134,15 +149,16 @@ void TstPlatform::error_box_is_modal_stop_box_and_gives_focus_back()
         auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
         QVERIFY(box);
         seen = QStringList{box->windowTitle(), box->text(), QString::number(box->icon()),
-                           QString::number(int(box->standardButtons())),
-                           QString::number(box->windowModality())}.join('|');
+                           QString::number(int(box->standardButtons())), QString::number(box->windowModality())}
+                   .join('|');
         box->button(QMessageBox::Ok)->click();
     });
     platform::show_error("Bitmap ist ungültig");
 
-    QCOMPARE(seen, QStringList({"Mirabund", "Bitmap ist ungültig.", QString::number(QMessageBox::Critical),
-                                QString::number(int(QMessageBox::Ok)), QString::number(Qt::ApplicationModal)})
-                       .join('|'));
+    QCOMPARE(seen,
+             QStringList({"Mirabund", "Bitmap ist ungültig.", QString::number(QMessageBox::Critical),
+                          QString::number(int(QMessageBox::Ok)), QString::number(Qt::ApplicationModal)})
+                 .join('|'));
     QTRY_COMPARE(QApplication::focusWidget(), field);
 }
 

@@ -47,9 +47,9 @@ public:
         IceFreeListenObjs(listener_count, listeners);
     }
 
-    QString address;            // for SESSION_MANAGER
-    SmsConn client = nullptr;   // the program, once registered
-    QList<bool> saves;          // the success of each save, in order
+    QString address; // for SESSION_MANAGER
+    SmsConn client = nullptr; // the program, once registered
+    QList<bool> saves; // the success of each save, in order
     bool asked_to_interact = false;
     int restart_hint = -1;
 
@@ -79,28 +79,31 @@ private:
     {
         *callbacks = {};
         callbacks->register_client = {register_client, self};
-        callbacks->interact_request = {[](SmsConn, SmPointer manager, int) {
-                                           static_cast<SessionManager*>(manager)->asked_to_interact = true;
-                                       }, self};
+        callbacks->interact_request
+            = {[](SmsConn, SmPointer manager, int) { static_cast<SessionManager*>(manager)->asked_to_interact = true; },
+               self};
         callbacks->interact_done = {[](SmsConn, SmPointer, Bool) {}, self};
         callbacks->save_yourself_request = {[](SmsConn, SmPointer, int, Bool, int, Bool, Bool) {}, self};
-        callbacks->save_yourself_phase2_request = {[](SmsConn connection, SmPointer) { SmsSaveYourselfPhase2(connection); },
-                                                   self};
+        callbacks->save_yourself_phase2_request
+            = {[](SmsConn connection, SmPointer) { SmsSaveYourselfPhase2(connection); }, self};
         callbacks->save_yourself_done = {[](SmsConn, SmPointer manager, Bool success) {
                                              static_cast<SessionManager*>(manager)->saves.append(success);
-                                         }, self};
+                                         },
+                                         self};
         callbacks->close_connection = {[](SmsConn connection, SmPointer, int count, char** reasons) {
                                            SmFreeReasons(count, reasons);
                                            SmsCleanUp(connection);
-                                       }, self};
+                                       },
+                                       self};
         callbacks->set_properties = {set_properties, self};
         callbacks->delete_properties = {[](SmsConn, SmPointer, int count, char** names) {
                                             for (int i = 0; i < count; ++i)
                                                 std::free(names[i]);
                                             std::free(names);
-                                        }, self};
-        callbacks->get_properties = {[](SmsConn connection, SmPointer) { SmsReturnProperties(connection, 0, nullptr); },
-                                     self};
+                                        },
+                                        self};
+        callbacks->get_properties
+            = {[](SmsConn connection, SmPointer) { SmsReturnProperties(connection, 0, nullptr); }, self};
         *mask = ~0UL;
         return 1;
     }
