@@ -110,8 +110,9 @@ RadioGroup::RadioGroup(const QString& caption, const QStringList& items, QWidget
     : DropsFocusWhenHidden<QGroupBox>(caption, parent)
     , group(new QButtonGroup(this))
 {
+    int id = 0;
     for (const QString& item : items)
-        group->addButton(new QRadioButton(item, this), group->buttons().size());
+        group->addButton(new QRadioButton(item, this), id++);
     set_item_index(0);
 }
 
@@ -131,8 +132,8 @@ void RadioGroup::resizeEvent(QResizeEvent* event)
     QGroupBox::resizeEvent(event);
     const QList<QAbstractButton*> items = group->buttons();
     const QRect area = contentsRect().adjusted(8, 2, -2, -2);
-    const int item_height = area.height() / std::max<qsizetype>(items.size(), 1);
-    for (int i = 0; i < items.size(); ++i)
+    const int item_height = area.height() / std::max(int(items.size()), 1);
+    for (int i = 0; i < int(items.size()); ++i)
         items[i]->setGeometry(area.left(), area.top() + i * item_height, area.width(), item_height);
 }
 
