@@ -5,7 +5,15 @@ work=$(mktemp -d)
 started=()
 stop_all() {
     for ((i = ${#started[@]} - 1; i >= 0; i--)); do kill "${started[i]}" 2>/dev/null || true; done
-    # Nothing of ours outlives the script, nor holds a display number after it.
+    # Nothing of ours outlives the script, nor holds a display number after it: what has not
+    # ended 5 s after being asked to, on a busy machine say, is killed.
+    for _ in $(seq 25); do
+        running=0
+        for pid in "${started[@]}"; do kill -0 "$pid" 2>/dev/null && running=1; done
+        [ "$running" -eq 0 ] && break
+        sleep 0.2
+    done
+    for pid in "${started[@]}"; do kill -KILL "$pid" 2>/dev/null || true; done
     wait
     rm -rf "$work"
 }
