@@ -47,7 +47,8 @@ bool Form::event(QEvent* event)
                 // designed place is a whole number of logical pixels Qt's place is exact, and
                 // nothing is asked of the window manager.
                 QMetaObject::invokeMethod(
-                    this, [this] { x11::move_frame(winId(), outer_geometry.topLeft()); }, Qt::QueuedConnection);
+                    this, [this] { x11::move_frame(winId(), outer_geometry.topLeft(), frame_pixels); },
+                    Qt::QueuedConnection);
             }
         }
         shown_before = true;
@@ -128,10 +129,13 @@ void Form::fit_frame()
     // controls' extent is rounded up, and so is the size to Qt's resize increment, the scale
     // factor rounded: a window manager rounds a size down to it.
     const qreal factor = devicePixelRatioF();
-    const QSize frame_pixels = x11::frame_extent(winId()).value_or(border * factor);
+    frame_pixels = x11::frame_extent(winId());
+    const QSize frame_size = frame_pixels ? QSize(frame_pixels->left() + frame_pixels->right(),
+                                                  frame_pixels->top() + frame_pixels->bottom())
+                                          : border * factor;
     const QSize controls_pixels(int(std::ceil(controls.width() * factor)), int(std::ceil(controls.height() * factor)));
     const int step = std::max(1, qRound(factor));
-    x11::resize(winId(), fitted_client_size(outer_geometry.size() * factor, frame_pixels, controls_pixels, step));
+    x11::resize(winId(), fitted_client_size(outer_geometry.size() * factor, frame_size, controls_pixels, step));
 }
 
 // The designed place is in the screen's pixels, the frame's corner is known in logical ones:

@@ -1,6 +1,9 @@
 #pragma once
 
+#include <QMargins>
 #include <QScrollArea>
+
+#include <optional>
 
 namespace platform {
 
@@ -31,6 +34,9 @@ private:
     const QRect outer_geometry;
     bool shown_before = false;
     bool frame_fitted = false;
+    // What the window manager's frame adds on each side, in the screen's pixels, as it told when
+    // it first framed the window: a reopened window is moved back before it tells again.
+    std::optional<QMargins> frame_pixels;
 };
 
 // The client area a window manager's frame leaves of the designed outer size, grown where that

@@ -44,9 +44,10 @@ void move(WId window, QPoint place)
     configure(window, XCB_CONFIG_WINDOW_X | XCB_CONFIG_WINDOW_Y, place);
 }
 
-// _NET_MOVERESIZE_WINDOW with the gravity NorthWest, which places the frame whatever gravity the
-// window's hints give, from a normal application.
-void move_frame(WId window, QPoint place)
+// _NET_MOVERESIZE_WINDOW from a normal application. mutter 48 takes the NorthWest gravity for a
+// move of the client and put the frame a title bar too high; so where the frame is known, the
+// client's own place goes with the static gravity, which window managers take as it is.
+void move_frame(WId window, QPoint place, std::optional<QMargins> frame)
 {
     xcb_connection_t* x11 = connection();
     if (!x11)
@@ -60,13 +61,18 @@ void move_frame(WId window, QPoint place)
         xcb_get_geometry_reply(x11, xcb_get_geometry(x11, xcb_window_t(window)), nullptr), &std::free);
     if (!atom || !screen || !geometry)
         return;
+    constexpr quint32 north_west = 1, static_gravity = 10, all_four = 15 << 8, from_application = 1 << 12;
+    quint32 gravity = north_west;
+    if (frame) {
+        gravity = static_gravity;
+        place += QPoint(frame->left(), frame->top());
+    }
     xcb_client_message_event_t message{};
     message.response_type = XCB_CLIENT_MESSAGE;
     message.format = 32;
     message.window = xcb_window_t(window);
     message.type = atom->atom;
-    constexpr quint32 north_west = 1, all_four = 15 << 8, from_application = 1 << 12;
-    message.data.data32[0] = north_west | all_four | from_application;
+    message.data.data32[0] = gravity | all_four | from_application;
     message.data.data32[1] = quint32(place.x());
     message.data.data32[2] = quint32(place.y());
     message.data.data32[3] = geometry->width;
@@ -81,7 +87,7 @@ void resize(WId window, QSize size)
     configure(window, XCB_CONFIG_WINDOW_WIDTH | XCB_CONFIG_WINDOW_HEIGHT, QPoint(size.width(), size.height()));
 }
 
-std::optional<QSize> frame_extent(WId window)
+std::optional<QMargins> frame_extent(WId window)
 {
     xcb_connection_t* x11 = connection();
     if (!x11)
@@ -97,7 +103,7 @@ std::optional<QSize> frame_extent(WId window)
         return std::nullopt;
     // Left, right, top, bottom.
     const auto* widths = static_cast<const quint32*>(xcb_get_property_value(property.get()));
-    return QSize(int(widths[0] + widths[1]), int(widths[2] + widths[3]));
+    return QMargins(int(widths[0]), int(widths[2]), int(widths[1]), int(widths[3]));
 }
 
 } // namespace platform::x11

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QMargins>
 #include <QPoint>
 #include <QSize>
 #include <QWindow>
@@ -17,13 +18,14 @@ bool available();
 // top left corner there.
 void move(WId window, QPoint place);
 
-// Asks the window manager to put the frame's top left corner of the managed window at `place`.
-void move_frame(WId window, QPoint place);
+// Asks the window manager to put the frame's top left corner of the managed window at `place`;
+// `frame`, what the frame adds on each side, where it is known.
+void move_frame(WId window, QPoint place, std::optional<QMargins> frame);
 
 // Gives the window's client area `size`, leaving the frame's corner where it stands.
 void resize(WId window, QSize size);
 
-// What the frame adds to the window's width and height, as the window manager tells it.
-std::optional<QSize> frame_extent(WId window);
+// What the frame adds on each side of the window, as the window manager tells it.
+std::optional<QMargins> frame_extent(WId window);
 
 } // namespace platform::x11
