@@ -130,9 +130,9 @@ void Form::fit_frame()
     // factor rounded: a window manager rounds a size down to it.
     const qreal factor = devicePixelRatioF();
     frame_pixels = x11::frame_extent(winId());
-    const QSize frame_size = frame_pixels ? QSize(frame_pixels->left() + frame_pixels->right(),
-                                                  frame_pixels->top() + frame_pixels->bottom())
-                                          : border * factor;
+    const QSize frame_size = frame_pixels
+        ? QSize(frame_pixels->left() + frame_pixels->right(), frame_pixels->top() + frame_pixels->bottom())
+        : border * factor;
     const QSize controls_pixels(int(std::ceil(controls.width() * factor)), int(std::ceil(controls.height() * factor)));
     const int step = std::max(1, qRound(factor));
     x11::resize(winId(), fitted_client_size(outer_geometry.size() * factor, frame_size, controls_pixels, step));
