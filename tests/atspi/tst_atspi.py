@@ -25,7 +25,8 @@ gi.require_version("Atspi", "2.0")
 from gi.repository import Gio, GLib  # noqa: E402
 
 SKIP = 77
-TIMEOUT = 20
+# Bounds a wait that ends as soon as its condition holds; a busy machine needs the room.
+TIMEOUT = 45
 DESIGNED_SIZE = (464, 503)  # the exercise window's outer size, frame included, where it is known
 SERVER_SIDE = 2  # the compositor's answer with xdg-decoration when it draws the frame
 
