@@ -315,6 +315,17 @@ def dismiss_boxes(storm, fresh=False):
     raise Failure("error boxes keep coming")
 
 
+def counted(count, before):
+    """Whether the count field moves from before within 2 s: a slow program, sanitized say, takes
+    its time to judge."""
+    deadline = time.monotonic() + 2
+    while time.monotonic() < deadline:
+        if text_of(count) != before:
+            return True
+        time.sleep(0.1)
+    return False
+
+
 def judges_a_digit(storm):
     """Back to the question, then digits typed in front of the placeholder until the count rises."""
     for key in ("Escape", "Escape"):
@@ -339,8 +350,7 @@ def judges_a_digit(storm):
         storm.run(("click", EXERCISE, "Edit1", 1, 0.5, 0.5))
         for key in ["Home"] + answer_keys:
             storm.run(("key", key))
-        time.sleep(0.1)
-        if text_of(count) != before:
+        if counted(count, before):
             # The next picture may be one of the damaged ones: its box comes after the count.
             time.sleep(1)
             dismiss_boxes(storm, fresh=True)
@@ -355,8 +365,7 @@ def judges_a_digit(storm):
     for quantity in range(11):
         dismiss_boxes(storm, fresh=True)
         answer.queryEditableText().setTextContents(str(quantity))
-        time.sleep(0.1)
-        if text_of(count) != before:
+        if counted(count, before):
             time.sleep(1)
             dismiss_boxes(storm, fresh=True)
             return
