@@ -53,7 +53,7 @@ if ! [ -S "$work/$socket" ]; then
     cat "$work/compositor.log" >&2 || true
     skip "$compositor does not start"
 fi
-# The compositor's outputs come up after its socket.
-sleep 2
+# The compositor's outputs come up after its socket, later on a busy machine.
+sleep 5
 export WAYLAND_DISPLAY=$socket
 "$@"
