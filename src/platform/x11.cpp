@@ -6,6 +6,7 @@
 
 #include <cstdlib>
 #include <memory>
+#include <string_view>
 
 namespace platform::x11 {
 
@@ -32,6 +33,14 @@ void configure(WId window, std::uint16_t mask, QPoint values)
     }
 }
 
+// The atom of `name`, none where the server has none and `existing_only` asks for no new one.
+xcb_atom_t atom(xcb_connection_t* x11, std::string_view name, bool existing_only)
+{
+    const Reply<xcb_intern_atom_reply_t> reply(
+        xcb_intern_atom_reply(x11, xcb_intern_atom(x11, existing_only, name.size(), name.data()), nullptr), &std::free);
+    return reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
+}
+
 } // namespace
 
 bool available()
@@ -52,14 +61,12 @@ void move_frame(WId window, QPoint place, std::optional<QMargins> frame)
     xcb_connection_t* x11 = connection();
     if (!x11)
         return;
-    static constexpr char name[] = "_NET_MOVERESIZE_WINDOW";
-    const Reply<xcb_intern_atom_reply_t> atom(
-        xcb_intern_atom_reply(x11, xcb_intern_atom(x11, false, sizeof name - 1, name), nullptr), &std::free);
+    const xcb_atom_t move_resize = atom(x11, "_NET_MOVERESIZE_WINDOW", false);
     const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(x11)).data;
     // The size goes along as it is: fluxbox otherwise grows the window by its title bar.
     const Reply<xcb_get_geometry_reply_t> geometry(
         xcb_get_geometry_reply(x11, xcb_get_geometry(x11, xcb_window_t(window)), nullptr), &std::free);
-    if (!atom || !screen || !geometry)
+    if (move_resize == XCB_ATOM_NONE || !screen || !geometry)
         return;
     constexpr quint32 north_west = 1, static_gravity = 10, all_four = 15 << 8, from_application = 1 << 12;
     quint32 gravity = north_west;
@@ -71,7 +78,7 @@ void move_frame(WId window, QPoint place, std::optional<QMargins> frame)
     message.response_type = XCB_CLIENT_MESSAGE;
     message.format = 32;
     message.window = xcb_window_t(window);
-    message.type = atom->atom;
+    message.type = move_resize;
     message.data.data32[0] = gravity | all_four | from_application;
     message.data.data32[1] = quint32(place.x());
     message.data.data32[2] = quint32(place.y());
@@ -92,12 +99,10 @@ std::optional<QMargins> frame_extent(WId window)
     xcb_connection_t* x11 = connection();
     if (!x11)
         return std::nullopt;
-    static constexpr char name[] = "_NET_FRAME_EXTENTS";
-    const Reply<xcb_intern_atom_reply_t> atom(
-        xcb_intern_atom_reply(x11, xcb_intern_atom(x11, true, sizeof name - 1, name), nullptr), &std::free);
-    if (!atom)
+    const xcb_atom_t extents = atom(x11, "_NET_FRAME_EXTENTS", true);
+    if (extents == XCB_ATOM_NONE)
         return std::nullopt;
-    const auto cookie = xcb_get_property(x11, false, xcb_window_t(window), atom->atom, XCB_ATOM_CARDINAL, 0, 4);
+    const auto cookie = xcb_get_property(x11, false, xcb_window_t(window), extents, XCB_ATOM_CARDINAL, 0, 4);
     const Reply<xcb_get_property_reply_t> property(xcb_get_property_reply(x11, cookie, nullptr), &std::free);
     if (!property || xcb_get_property_value_length(property.get()) != 4 * sizeof(quint32))
         return std::nullopt;
