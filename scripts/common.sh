@@ -85,6 +85,53 @@ build_program() {
     cmake -S "$top" -B "$build" -DCMAKE_BUILD_TYPE="${BUILD_TYPE:-RelWithDebInfo}" -DCMAKE_EXPORT_COMPILE_COMMANDS=ON "$@"
     cmake --build "$build" -j"$(nproc)"
 }
+# Runs the tests of the build folder $1 with ctest, further arguments going to ctest. A row that
+# skips (exit code 77) for want of its tool, or because its window manager or compositor did not
+# start, is run once more: on a busy machine a desktop may start too late. Rows that skip again
+# are named with the reason they gave. In CI (CI=true), which installs every test's tools, such a
+# row fails the run: a desktop that no longer starts must not pass unseen.
+run_tests() {
+    local tests=$1 code=0 rows
+    shift
+    local junit=$tests/Testing/rows.xml
+    # The whole output of each row, so that the reason of a skip survives.
+    local ctest=(ctest --test-dir "$tests" --output-on-failure --output-junit "$junit"
+                 --test-output-size-passed 1000000 --test-output-size-failed 1000000)
+    "${ctest[@]}" -j"$(nproc)" "$@" || code=$?
+    rows=$(skipped_rows "$junit")
+    if [ -n "$rows" ]; then
+        echo "Skipped, run once more: $(cut -f1 <<<"$rows" | paste -sd' ')"
+        "${ctest[@]}" -R "^($(cut -f1 <<<"$rows" | paste -sd'|'))\$" || code=$?
+        rows=$(skipped_rows "$junit")
+    fi
+    if [ -n "$rows" ] && [ "${CI:-}" = true ]; then
+        echo "FAILED: in CI every test's tools are installed, yet these rows skipped twice:"
+        code=1
+    elif [ -n "$rows" ]; then
+        echo "Skipped, for the reason each gave:"
+    fi
+    [ -z "$rows" ] || awk -F'\t' '{ printf "  %s: %s\n", $1, $2 }' <<<"$rows"
+    return "$code"
+}
+
+# The rows that ctest's JUnit file $1 reports as skipped, one a line: the name, a tab, and the
+# row's last "SKIP:" line or else its last line of output.
+skipped_rows() {
+    [ -f "$1" ] || return 0
+    python3 - "$1" <<'PYTHON'
+import sys
+import xml.etree.ElementTree as tree
+
+for row in tree.parse(sys.argv[1]).getroot().iter("testcase"):
+    if row.find("skipped") is None:
+        continue
+    lines = [line.strip() for line in (row.findtext("system-out") or "").splitlines() if line.strip()]
+    reasons = [line[len("SKIP:"):].strip() for line in lines if line.startswith("SKIP:")]
+    reason = reasons[-1] if reasons else lines[-1] if lines else "it gave no reason"
+    print(f"{row.get('name')}\t{reason}")
+PYTHON
+}
+
 # Building the Debian package as Debian builds its own, and checking it.
 package_packages=(debhelper dpkg-dev build-essential)
 package_test_packages=(lintian devscripts)
