@@ -11,6 +11,17 @@ namespace {
 
 using Run = benchmark::BenchmarkReporter::Run;
 
+// Whether the run gave no time to keep. Google Benchmark 1.8 replaced Run::error_occurred
+// (Debian 12 has 1.7) by Run::skipped, which tells an error or a skip.
+template <typename Result>
+bool without_result(const Result& run)
+{
+    if constexpr (requires(const Result& result) { result.skipped; })
+        return static_cast<bool>(run.skipped);
+    else
+        return run.error_occurred;
+}
+
 // Keeps, beside the usual console output, the median of each benchmark's repetitions, or its
 // single run without repetitions: processor time, which the other jobs on a shared machine
 // disturb less than the clock.
@@ -20,7 +31,7 @@ public:
     {
         ConsoleReporter::ReportRuns(runs);
         for (const Run& run : runs) {
-            if (run.error_occurred)
+            if (without_result(run))
                 continue;
             if (run.aggregate_name == "median" || (run.run_type == Run::RT_Iteration && !medians.count(name(run))))
                 medians[name(run)] = run.GetAdjustedCPUTime() / benchmark::GetTimeUnitMultiplier(run.time_unit);
