@@ -139,7 +139,8 @@ void TForm1::draw_quantity_and_load_picture()
     Image1->load(bild_tabelle[aktuelle_zahl]);
 }
 
-// The steps run in the designed order; a picture that fails to load skips the rest.
+// In the handlers of Start, an answer and Stop below, the steps run in the designed order; a
+// picture that fails to load skips the rest.
 void TForm1::BtStartClick()
 {
     // The clock alone repeats a seed where it is coarse or read at the same moment after
@@ -159,7 +160,6 @@ void TForm1::BtStartClick()
     RGAuswahl->hide();
 }
 
-// The steps run in the designed order; a picture that fails to load skips the rest.
 void TForm1::Edit1Change()
 {
     switch (core::judge_answer(Edit1->text().toStdString(), aktuelle_zahl)) {
@@ -203,7 +203,6 @@ void TForm1::Edit1Change()
     }
 }
 
-// The steps run in the designed order; a picture that fails to load skips the rest.
 void TForm1::BtStopClick()
 {
     Image1->load(core::start_picture);
