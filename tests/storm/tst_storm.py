@@ -2,14 +2,15 @@
 """An input storm: a seeded random sequence of keys, clicks, wheel turns, context menus and
 clipboard states over both windows and any error box, made as a user makes them, through the
 display server. Before it, every paste route goes into every text field in every clipboard
-state. Afterwards the program must still run, still judge a digit typed into the answer field,
-and end with exit code 0 when its window is closed.
+state. Afterwards, once the window is back as a child would bring it back (the storm may have
+minimised it, shaded it or put another window in front), the program must still run, still
+judge a digit typed into the answer field, and end with exit code 0 when its window is closed.
 
     tst_storm.py x11|wayland BUILD_DIR [--events N] [--seed S]
 
 Runs inside a D-Bus session of its own (dbus-run-session), on X11 (on_x11.sh: xdotool, xclip,
-xsel) or on Wayland (on_sway.sh: wtype for keys, a virtual pointer for the pointer, wl-copy); the
-accessibility bus reads the count field afterwards. A failure prints the seed and the events up
+xsel, wmctrl) or on Wayland (on_sway.sh: wtype for keys, a virtual pointer for the pointer,
+wl-copy); the accessibility bus gives the controls' places and reads the count field afterwards. A failure prints the seed and the events up
 to it: the same seed and number of events replays them. Exits 77, shown as skipped, where the
 accessibility bus cannot start or the compositor gives no virtual pointer.
 """
@@ -27,6 +28,8 @@ import tempfile
 import time
 import zlib
 
+from gi.repository import GLib
+
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "atspi"))
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "harness"))
 import tst_atspi as atspi  # noqa: E402  (starts the accessibility bus, or skips)
@@ -34,14 +37,14 @@ from tst_atspi import Failure, check, find, press, pyatspi, showing, text_of, wa
 
 EXERCISE, LICENCE, BOX = "Mirabund", "Lizenzbedingungen", "mirabund"
 
-# The controls' places in their windows' client areas, as the windows lay them out.
+# The controls that clicks aim at, each by how its name over the accessibility bus begins; their
+# places come from there too, as the windows lay them out.
 CONTROLS = {
     EXERCISE: {
-        "Image1": (32, 48, 400, 225), "Edit1": (192, 304, 49, 40), "BtStart": (64, 304, 75, 25),
-        "BtStop": (280, 304, 75, 25), "Edit2": (64, 384, 33, 24), "Label3": (88, 448, 200, 13),
-        "RGAuswahl": (384, 288, 65, 153),
+        "Image1": ("Bild mit Dingen",), "Edit1": ("Antwort",), "BtStart": ("Start", "Weiter"),
+        "BtStop": ("Stop",), "Edit2": ("Richtige Antworten",), "Label3": ("©",), "RGAuswahl": ("Auswahl",),
     },
-    LICENCE: {"Memo1": (8, 8, 393, 233), "BtClose": (328, 248, 75, 25)},
+    LICENCE: {"Memo1": ("Lizenzbedingungen",), "BtClose": ("Schließen",)},
     BOX: {},
 }
 TEXT_FIELDS = [(EXERCISE, "Edit1"), (EXERCISE, "Edit2"), (LICENCE, "Memo1")]
@@ -122,18 +125,26 @@ class X11(Desktop):
     def click(self, x, y, button):
         subprocess.run(["xdotool", "mousemove", str(x), str(y), "click", str(button)], check=True)
 
+    def visible(self, title):
+        return subprocess.run(["xdotool", "search", "--onlyvisible", "--name", f"^{title}$"],
+                              capture_output=True, text=True).stdout.split()
+
     def close(self, title):
         """Asks the window manager to close the window, as its close box does."""
-        ids = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", f"^{title}$"],
-                             capture_output=True, text=True).stdout.split()
-        check(ids, f"no window {title!r} to close")
-        subprocess.run(["xdotool", "windowactivate", ids[0]], check=True)
+        window = self.focus(title)
         wait_for(f"window {title!r} in front", lambda: subprocess.run(
-            ["xdotool", "getactivewindow"], capture_output=True, text=True).stdout.strip() == ids[0])
+            ["xdotool", "getactivewindow"], capture_output=True, text=True).stdout.strip() == window)
         subprocess.run(["xdotool", "key", "alt+F4"], check=True)
 
     def focus(self, title):
-        pass
+        """Brings the window back as a child does from the taskbar, whatever the storm did to it
+        through the window manager: unshaded, restored from its icon, on the current desktop, in
+        front and with the keyboard, which an open error box takes instead. Returns its id."""
+        subprocess.run(["wmctrl", "-F", "-r", title, "-b", "remove,shaded"])
+        subprocess.run(["wmctrl", "-F", "-a", title])
+        window = wait_for(f"window {title!r} back", lambda: self.visible(title))[0]
+        subprocess.run(["xdotool", "windowactivate", window])
+        return window
 
     def owner_command(self, selection, kind):
         return ["xclip", "-quiet", "-selection", selection, "-target", kind.split(";")[0], "-in"]
@@ -225,6 +236,7 @@ class Storm:
         self.program = program
         self.done = []
         self.windows = {}
+        self.places = {}
 
     def window(self, title):
         """The window's client area, or None where it is not open, as seen at most a second ago:
@@ -235,13 +247,32 @@ class Storm:
             self.windows[title] = (time.monotonic(), area)
         return area
 
+    def place(self, title, control):
+        """The control's (x, y, width, height) in its window's client area, from the accessibility
+        bus; None while it does not show. Each is read once: the windows' layout does not change,
+        and asking the program costs time. A missing one is looked for at most once a second."""
+        places, seen = self.places.setdefault(title, ({}, 0))
+        if control in places or time.monotonic() - seen < 1:
+            return places.get(control)
+        self.places[title] = (places, time.monotonic())
+        frame = atspi.window(title)
+        for accessible in atspi.descendants(frame) if frame else ():
+            for name, beginnings in CONTROLS[title].items():
+                if name not in places and accessible.name.startswith(beginnings) and showing(accessible):
+                    # Qt 6.4 moves the extents' size along with their corner; position and size
+                    # apart are right.
+                    component = accessible.queryComponent()
+                    places[name] = (*component.getPosition(pyatspi.WINDOW_COORDS), *component.getSize())
+        return places.get(control)
+
     def point(self, title, place, fx=0.5, fy=0.5):
-        """A point in the control, or anywhere in the window's client area; None where the window
-        is not open."""
+        """A point in the control, or anywhere in the window's client area where the place is
+        none of its controls or does not show; None where the window is not open."""
         area = self.window(title)
         if not area:
             return None
-        x, y, width, height = CONTROLS[title].get(place, (0, 0, area[2], area[3]))
+        control = self.place(title, place) if place in CONTROLS[title] else None
+        x, y, width, height = control or (0, 0, area[2], area[3])
         return area[0] + x + int(fx * (width - 1)), area[1] + y + int(fy * (height - 1))
 
     def run(self, event):
@@ -328,6 +359,9 @@ def counted(count, before):
 
 def judges_a_digit(storm):
     """Back to the question, then digits typed in front of the placeholder until the count rises."""
+    # Whatever the storm did to the window through the desktop is undone first, as a child would.
+    storm.desktop.focus(EXERCISE)
+    storm.windows.clear()
     for key in ("Escape", "Escape"):
         storm.run(("key", key))
     dismiss_boxes(storm, fresh=True)
@@ -364,7 +398,12 @@ def judges_a_digit(storm):
           f"begins {memo!r}; trying the answer field's text interface", file=sys.stderr)
     for quantity in range(11):
         dismiss_boxes(storm, fresh=True)
-        answer.queryEditableText().setTextContents(str(quantity))
+        try:
+            answer.queryEditableText().setTextContents(str(quantity))
+        except GLib.Error as error:
+            # The program replies once the answer's handler returns; an error box that the next,
+            # damaged, picture opened holds the reply back until the box is closed.
+            print(f"NOTE: no reply to setting {quantity}: {error.message}", file=sys.stderr)
         if counted(count, before):
             time.sleep(1)
             dismiss_boxes(storm, fresh=True)
