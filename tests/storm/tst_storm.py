@@ -10,9 +10,10 @@ judge a digit typed into the answer field, and end with exit code 0 when its win
 
 Runs inside a D-Bus session of its own (dbus-run-session), on X11 (on_x11.sh: xdotool, xclip,
 xsel, wmctrl) or on Wayland (on_sway.sh: wtype for keys, a virtual pointer for the pointer,
-wl-copy); the accessibility bus gives the controls' places and reads the count field afterwards. A failure prints the seed and the events up
-to it: the same seed and number of events replays them. Exits 77, shown as skipped, where the
-accessibility bus cannot start or the compositor gives no virtual pointer.
+wl-copy); the accessibility bus gives the controls' places and reads the count field afterwards.
+A failure prints the seed and the events up to it: the same seed and number of events replays
+them. Exits 77, shown as skipped, where the accessibility bus cannot start or the compositor
+gives no virtual pointer.
 """
 
 import argparse
