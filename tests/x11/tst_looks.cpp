@@ -249,6 +249,8 @@ void TstLooks::exercise_window()
         const QRect circle = last->style()->subElementRect(QStyle::SE_RadioButtonIndicator, &option, last);
         const QImage off = last->grab().toImage();
         last->setChecked(true);
+        // Breeze fades the dot in.
+        QTest::qWait(500);
         findings.mark(last, "selected dot",
                       ink_between(last->grab().toImage(), off, device(circle, last->devicePixelRatioF())), false);
         items.front()->setChecked(true);
