@@ -20,12 +20,15 @@ bool is_field_frame(QStyle::PrimitiveElement element)
     return element == QStyle::PE_PanelLineEdit || element == QStyle::PE_FrameLineEdit;
 }
 
-// The circle at its left, as high as its row where the style's is higher.
+// The circle at its left, with a pixel to spare above and below it in its row: a circle that
+// reaches the row's edge loses its smoothed rim there and touches the next row's.
 QRect fitted_circle(const QRect& circle, const QRect& row)
 {
-    if (circle.height() <= row.height())
+    const QRect room = row.adjusted(0, 1, 0, -1);
+    if (circle.top() >= room.top() && circle.bottom() <= room.bottom())
         return circle;
-    return {circle.left(), row.top(), row.height(), row.height()};
+    const int side = std::min(circle.height(), room.height());
+    return {circle.left(), room.top() + (room.height() - side) / 2, side, side};
 }
 
 } // namespace
@@ -46,15 +49,17 @@ void FittingStyle::drawPrimitive(PrimitiveElement element, const QStyleOption* o
         return;
     }
     const auto* button = qstyleoption_cast<const QStyleOptionButton*>(option);
-    if (element == PE_IndicatorRadioButton && button) {
-        const int width = baseStyle()->pixelMetric(PM_ExclusiveIndicatorWidth, option, widget);
-        const int height = baseStyle()->pixelMetric(PM_ExclusiveIndicatorHeight, option, widget);
-        if (option->rect.height() < height) {
+    if (element == PE_IndicatorRadioButton && button && widget) {
+        // Qt's own drawing of a radio item asks the style itself, not this one, where the circle
+        // goes; so the row is taken from the item.
+        const QRect fitted = fitted_circle(option->rect, widget->rect());
+        if (fitted != option->rect) {
             QStyleOptionButton natural = *button;
-            natural.rect = QRect(0, 0, width, height);
+            natural.rect = QRect(QPoint(0, 0), option->rect.size());
             painter->save();
-            painter->translate(option->rect.topLeft());
-            painter->scale(qreal(option->rect.width()) / width, qreal(option->rect.height()) / height);
+            painter->translate(fitted.topLeft());
+            painter->scale(qreal(fitted.width()) / natural.rect.width(),
+                           qreal(fitted.height()) / natural.rect.height());
             QProxyStyle::drawPrimitive(element, &natural, painter, widget);
             painter->restore();
             return;
