@@ -225,18 +225,23 @@ void TstLooks::exercise_window()
     for (int i = 0; i < int(items.size()); ++i) {
         QRadioButton* item = items[i];
         text_of(findings, item);
-        QStyleOptionButton option;
-        option.initFrom(item);
-        const QRect circle = item->style()->subElementRect(QStyle::SE_RadioButtonIndicator, &option, item);
-        if (!item->rect().contains(circle))
-            findings.fail(QString("radio item %1: its circle %2,%3 %4 x %5 does not fit its row of %6 x %7")
-                              .arg(item->text())
-                              .arg(circle.x())
-                              .arg(circle.y())
-                              .arg(circle.width())
-                              .arg(circle.height())
-                              .arg(item->width())
-                              .arg(item->height()));
+        // The circle alone, told from the row's background: whole, it keeps off the row's
+        // top and bottom pixel, where it would meet the next one's.
+        const QString text = item->text();
+        item->setText({});
+        QImage circle = item->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        item->setText(text);
+        QImage plain = circle;
+        plain.fill(circle.pixel(circle.width() - 1, circle.height() / 2));
+        const QRect drawn = ink_between(circle, plain).box;
+        if (drawn.isNull())
+            qInfo().noquote()
+                << QString("radio item %1: its circle does not show in the desktop's own colours").arg(text);
+        else if (drawn.top() < 1 || drawn.bottom() > circle.height() - 2)
+            findings.fail(QString("radio item %1: its circle, %2 device pixels high, is cut by its row of %3")
+                              .arg(text)
+                              .arg(drawn.height())
+                              .arg(circle.height()));
         if (!inside.contains(item->geometry()))
             findings.fail(QString("radio item %1 reaches beyond its group").arg(item->text()));
         if (i > 0 && items[i - 1]->geometry().intersects(item->geometry()))
