@@ -90,12 +90,8 @@ QRect FittingStyle::subElementRect(SubElement element, const QStyleOption* optio
         return {left - field_text_margin, inside.top(), advance + 1 + 2 * field_text_margin, inside.height()};
     }
     case SE_RadioButtonIndicator:
+        // Where the circle is drawn (see drawPrimitive), for those who ask, such as a click.
         return fitted_circle(base, option->rect);
-    case SE_RadioButtonContents: {
-        const QRect natural = QProxyStyle::subElementRect(SE_RadioButtonIndicator, option, widget);
-        const int shrunk = natural.width() - fitted_circle(natural, option->rect).width();
-        return base.adjusted(-shrunk, 0, 0, 0);
-    }
     default:
         return base;
     }

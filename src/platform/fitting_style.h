@@ -12,8 +12,8 @@ namespace platform {
 //   - a field's text that fits inside the frame stands still at its left: Qt keeps two pixels
 //     on either side of the text and scrolls a text that lacks them, which cut the first "?"
 //     of "??7" in the answer field;
-//   - a radio circle taller than its row is drawn smaller, to the row's height: Breeze's
-//     circles are taller than the designed rows and overlapped each other.
+//   - a radio circle taller than its row is drawn smaller, with a pixel to spare above and
+//     below: Breeze's circles are taller than the designed rows and overlapped each other.
 class FittingStyle : public QProxyStyle {
 public:
     void drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
