@@ -78,7 +78,12 @@ run_packages=(qt6-wayland)
 test_packages=(xvfb xauth openbox x11-utils xdotool libsm-dev desktop-file-utils appstream clang libclang-rt-dev
                dbus-daemon at-spi2-core python3-pyatspi weston x11-xserver-utils imagemagick
                xfwm4 mutter kwin-x11 kwin-wayland kwin-style-breeze fluxbox icewm wmctrl
-               xclip xsel sway wtype wl-clipboard)
+               xclip xsel sway wtype wl-clipboard
+               qt6ct qt6-gtk-platformtheme kde-style-breeze)
+# The table of looks: qt6ct gives Qt's own palettes, qt6-gtk-platformtheme GNOME's GTK theme, and
+# kde-style-breeze above Breeze's colour schemes; KDE Plasma 6's platform theme for Qt 6 comes
+# with Debian 13 (Debian 12's plasma-integration serves Qt 5 only).
+[ "$(. /etc/os-release && echo "${VERSION_CODENAME:-}")" = bookworm ] || test_packages+=(plasma-integration)
 
 # The compile commands serve clang-tidy (scripts/lint) and editors.
 build_program() {

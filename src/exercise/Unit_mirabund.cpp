@@ -2,6 +2,7 @@
 
 #include "core/rules.h"
 #include "platform/accessibility.h"
+#include "platform/colours.h"
 #include "platform/error_box.h"
 #include "platform/fonts.h"
 
@@ -71,9 +72,9 @@ TForm1::TForm1()
                             static_cast<QWidget*>(Label1), static_cast<QWidget*>(Label2)})
         hidden->hide();
 
-    QPalette yellow = Edit1->palette();
-    yellow.setColor(QPalette::Base, QColor(255, 255, 0));
-    Edit1->setPalette(yellow);
+    // Dark text, cursor and selection on the yellow whatever the scheme: under a dark one the
+    // desktop's text colour is near white and left the answer field blank on its yellow.
+    platform::paint_own_background(Edit1, QColor(255, 255, 0), Qt::black);
     Edit1->setFont(design_font(arial, 27, true));
     BtStart->setFont(design_font(sans_serif, 13, true));
     BtStop->setFont(design_font(sans_serif, 13, true));

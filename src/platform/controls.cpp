@@ -1,5 +1,7 @@
 #include "platform/controls.h"
 
+#include "platform/fitting_style.h"
+
 #include <QButtonGroup>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -18,6 +20,7 @@ TextField::TextField(QWidget* parent)
     // QLineEdit cuts its text at 32767 characters unless told otherwise; its positions are
     // of type int, so this is as long as a text in it can be.
     setMaxLength(std::numeric_limits<int>::max());
+    fit_to_design(this);
     connect(this, &QLineEdit::textChanged, this, &TextField::changed);
 }
 
@@ -111,8 +114,11 @@ RadioGroup::RadioGroup(const QString& caption, const QStringList& items, QWidget
     , group(new QButtonGroup(this))
 {
     int id = 0;
-    for (const QString& item : items)
-        group->addButton(new QRadioButton(item, this), id++);
+    for (const QString& item : items) {
+        auto* button = new QRadioButton(item, this);
+        fit_to_design(button);
+        group->addButton(button, id++);
+    }
     set_item_index(0);
 }
 

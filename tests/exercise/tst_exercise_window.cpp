@@ -1,11 +1,16 @@
 #include "exercise/Unit_mirabund.h"
 
+#include "ink.h"
 #include "test_support.h"
+
+#include <QApplication>
 
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopeGuard>
+#include <QSignalBlocker>
 #include <QStyle>
 #include <QTest>
 
@@ -26,6 +31,8 @@ private slots:
     void shows_start_picture_centred();
     void opens_after_error_box_when_start_picture_unreadable_data();
     void opens_after_error_box_when_start_picture_unreadable();
+    void answer_field_readable_under_every_scheme_data();
+    void answer_field_readable_under_every_scheme();
 };
 
 void TstExerciseWindow::has_initial_state()
@@ -150,6 +157,50 @@ void TstExerciseWindow::opens_after_error_box_when_start_picture_unreadable()
     QCOMPARE(form.findChild<QLabel*>("Label2")->text(), "Tipp` ein geschwind wie viel da sind?");
     QVERIFY(form.findChild<platform::PictureView*>("Image1")->picture().isNull());
     QVERIFY(form.findChild<QPushButton*>("BtStart")->isVisible());
+}
+
+// A scheme of the desktop, given by its window, text, field and selection colours.
+static QPalette scheme(QColor window, QColor text, QColor base, QColor highlight, QColor highlighted_text)
+{
+    QPalette palette(text, window, window.lighter(), window.darker(), window.darker(150), text, text, base, window);
+    palette.setColor(QPalette::Highlight, highlight);
+    palette.setColor(QPalette::HighlightedText, highlighted_text);
+    return palette;
+}
+
+void TstExerciseWindow::answer_field_readable_under_every_scheme_data()
+{
+    QTest::addColumn<QPalette>("palette");
+    QTest::newRow("light") << scheme(0xefefef, Qt::black, Qt::white, 0x308cc6, Qt::white);
+    QTest::newRow("Breeze Dark") << scheme(0x202326, 0xfcfcfc, 0x141618, 0x3daee9, 0xfcfcfc);
+    QTest::newRow("white on black") << scheme(Qt::black, Qt::white, Qt::black, Qt::cyan, Qt::black);
+}
+
+// The answer field paints its own yellow; its "?", a typed digit, "??" and a selection of them
+// stay dark on it, as readable as black on yellow, whatever colour the desktop gives text.
+void TstExerciseWindow::answer_field_readable_under_every_scheme()
+{
+    QFETCH(QPalette, palette);
+    const QPalette desktop = QApplication::palette();
+    QApplication::setPalette(palette);
+    const auto restore = qScopeGuard([&] { QApplication::setPalette(desktop); });
+    WorkingDirectory here;
+    ErrorBoxSpy box;
+    TForm1 form;
+    form.show();
+    QTest::mouseClick(form.findChild<QPushButton*>("BtStart"), Qt::LeftButton);
+    auto* answer = form.findChild<QLineEdit*>("Edit1");
+
+    const QSignalBlocker quiet(answer);
+    for (const QString& text : QStringList{"?", "7", "??"}) {
+        answer->setText(text);
+        const Ink ink = text_ink(answer, [&] { answer->setText({}); });
+        QVERIFY2(ink.contrast >= 7, qPrintable(QString("\"%1\" at a contrast of %2").arg(text).arg(ink.contrast)));
+    }
+    const QPalette own = answer->palette();
+    QCOMPARE(own.color(QPalette::Base), QColor(255, 255, 0));
+    QVERIFY(contrast(own.color(QPalette::Text).rgb(), own.color(QPalette::Base).rgb()) >= 7);
+    QVERIFY(contrast(own.color(QPalette::HighlightedText).rgb(), own.color(QPalette::Highlight).rgb()) >= 7);
 }
 
 QTEST_MAIN(TstExerciseWindow)

@@ -5,12 +5,14 @@
 #include "platform/fonts.h"
 #include "platform/picture_view.h"
 
+#include "ink.h"
 #include "test_support.h"
 
 #include <QClipboard>
 #include <QFontDatabase>
 #include <QFontInfo>
 #include <QMessageBox>
+#include <QSignalBlocker>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
@@ -34,6 +36,8 @@ private slots:
     void focus_selects_text_unless_clicked_data();
     void focus_selects_text_unless_clicked();
     void field_is_drawn_in_its_base_colour();
+    void field_shows_short_text_whole_data();
+    void field_shows_short_text_whole();
     void field_takes_text_of_any_length();
     void enter_and_space_press_focused_button_escape_does_not();
     void hiding_focused_control_leaves_no_focus();
@@ -278,6 +282,49 @@ void TstPlatform::field_is_drawn_in_its_base_colour()
     QCOMPARE(field->grab().toImage().pixel(inside), qRgb(255, 255, 0));
     other->setFocus();
     QCOMPARE(field->grab().toImage().pixel(inside), qRgb(255, 255, 0));
+}
+
+void TstPlatform::field_shows_short_text_whole_data()
+{
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<int>("pixel_size");
+    QTest::addColumn<bool>("bold");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("cursor");
+    QTest::newRow("answer ?") << QSize(49, 40) << 27 << true << "?" << 0;
+    QTest::newRow("answer ??") << QSize(49, 40) << 27 << true << "??" << 0;
+    QTest::newRow("answer ??7, typed behind") << QSize(49, 40) << 27 << true << "??7" << 3;
+    QTest::newRow("answer 7??, typed in front") << QSize(49, 40) << 27 << true << "7??" << 1;
+    QTest::newRow("count 50") << QSize(33, 24) << 13 << false << "50" << 2;
+}
+
+// A text no wider than the field's inside is shown whole, within the frame, wherever the cursor
+// stands: Qt's own margins would have scrolled "??7" in the answer field and cut its first "?".
+void TstPlatform::field_shows_short_text_whole()
+{
+    QFETCH(QSize, size);
+    QFETCH(int, pixel_size);
+    QFETCH(bool, bold);
+    QFETCH(QString, text);
+    QFETCH(int, cursor);
+    QWidget window;
+    auto* field = new platform::TextField(&window);
+    field->setGeometry(QRect(QPoint(0, 0), size));
+    field->setFont(platform::design_font(platform::arial, pixel_size, bold));
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    // Behind a third character, the cursor stands on the frame line: the text leaves no room.
+    field->clearFocus();
+    const QSignalBlocker quiet(field);
+    field->setText(text);
+    field->setCursorPosition(cursor);
+
+    const Ink ink = text_ink(field, [&] { field->setText({}); });
+    const QSize whole = text_ink_size(text, field->font(), field->devicePixelRatioF());
+    QVERIFY2(ink.box.width() >= whole.width() - 1,
+             qPrintable(QString("%1 of %2 pixels shown").arg(ink.box.width()).arg(whole.width())));
+    QVERIFY2(QRect(QPoint(1, 1), size - QSize(2, 2)).contains(ink.box),
+             qPrintable(QString("ink from %1 to %2").arg(ink.box.left()).arg(ink.box.right())));
 }
 
 // QLineEdit alone would cut the text at 32767 characters and then refuse every key.

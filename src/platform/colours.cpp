@@ -1,0 +1,19 @@
+#include "platform/colours.h"
+
+#include <QPalette>
+#include <QWidget>
+
+namespace platform {
+
+void paint_own_background(QWidget* control, const QColor& background, const QColor& text)
+{
+    QPalette palette = control->palette();
+    palette.setColor(QPalette::Base, background);
+    // The cursor is drawn in the text colour.
+    palette.setColor(QPalette::Text, text);
+    palette.setColor(QPalette::Highlight, text);
+    palette.setColor(QPalette::HighlightedText, background);
+    control->setPalette(palette);
+}
+
+} // namespace platform
