@@ -184,18 +184,25 @@ void TForm1::Edit1Change()
         BtStart->setText(QStringLiteral("Weiter"));
         BtStart->show();
         BtStart->setFocus();
+        // After the focus has moved: a screen reader speaks the new focus, then this.
+        platform::announce(BtStart,
+                           QStringLiteral("Pause: %1 richtig! Mit Weiter geht es weiter").arg(anzahl_richtige));
         break;
-    case core::Progress::finished:
+    case core::Progress::finished: {
         Image1->load(core::reward_picture(anzahl_richtige));
         Edit1->hide();
         BtStart->setText(QStringLiteral("Start"));
         BtStart->show();
+        const QString end = QStringLiteral("Geschafft: %1 richtig, die Runde ist zu Ende! Mit Start beginnt eine neue")
+                                .arg(anzahl_richtige);
         anzahl_richtige = 0;
         Edit2->set_text(QStringLiteral("0"));
         Edit2->hide();
         Label1->hide();
         BtStart->setFocus();
+        platform::announce(BtStart, end);
         break;
+    }
     case core::Progress::next_question:
         draw_quantity_and_load_picture();
         Edit1->set_text(QStringLiteral("?"));
