@@ -175,7 +175,9 @@ void TForm1::Edit1Change()
         break;
     }
     ++anzahl_richtige;
-    platform::announce(Edit1, QStringLiteral("Richtig! Richtige: %1").arg(anzahl_richtige));
+    // One announcement for each answer: a screen reader reads it when it gets to it, and so would
+    // hear the last text of several made at once.
+    const QString verdict = QStringLiteral("Richtig! Richtige: %1").arg(anzahl_richtige);
     Edit2->set_text(QString::number(anzahl_richtige));
     switch (core::progress_after(anzahl_richtige)) {
     case core::Progress::pause:
@@ -185,25 +187,23 @@ void TForm1::Edit1Change()
         BtStart->show();
         BtStart->setFocus();
         // After the focus has moved: a screen reader speaks the new focus, then this.
-        platform::announce(BtStart,
-                           QStringLiteral("Pause: %1 richtig! Mit Weiter geht es weiter").arg(anzahl_richtige));
+        platform::announce(BtStart, verdict + QStringLiteral(". Pause, mit Weiter geht es weiter"));
         break;
-    case core::Progress::finished: {
+    case core::Progress::finished:
         Image1->load(core::reward_picture(anzahl_richtige));
         Edit1->hide();
         BtStart->setText(QStringLiteral("Start"));
         BtStart->show();
-        const QString end = QStringLiteral("Geschafft: %1 richtig, die Runde ist zu Ende! Mit Start beginnt eine neue")
-                                .arg(anzahl_richtige);
         anzahl_richtige = 0;
         Edit2->set_text(QStringLiteral("0"));
         Edit2->hide();
         Label1->hide();
         BtStart->setFocus();
-        platform::announce(BtStart, end);
+        platform::announce(BtStart,
+                           verdict + QStringLiteral(". Geschafft, die Runde ist zu Ende! Mit Start beginnt eine neue"));
         break;
-    }
     case core::Progress::next_question:
+        platform::announce(Edit1, verdict);
         draw_quantity_and_load_picture();
         Edit1->set_text(QStringLiteral("?"));
         break;

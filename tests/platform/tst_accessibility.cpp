@@ -95,18 +95,18 @@ void TstAccessibility::pause_and_end_are_announced_after_the_focus_moved_data()
     QTest::addColumn<int>("right_answers");
     QTest::addColumn<QStringList>("last_told");
     QTest::newRow("pause after 10") << 10
-                                    << QStringList{"Richtig! Richtige: 10", "focus: Weiter",
-                                                   "Pause: 10 richtig! Mit Weiter geht es weiter"};
+                                    << QStringList{"Richtig! Richtige: 9", "focus: Weiter",
+                                                   "Richtig! Richtige: 10. Pause, mit Weiter geht es weiter"};
     QTest::newRow("pause after 40") << 40
-                                    << QStringList{"Richtig! Richtige: 40", "focus: Weiter",
-                                                   "Pause: 40 richtig! Mit Weiter geht es weiter"};
+                                    << QStringList{"Richtig! Richtige: 39", "focus: Weiter",
+                                                   "Richtig! Richtige: 40. Pause, mit Weiter geht es weiter"};
     QTest::newRow("end after 50") << 50
-                                  << QStringList{"Richtig! Richtige: 50", "focus: Start",
-                                                 "Geschafft: 50 richtig, die Runde ist zu Ende! Mit Start beginnt eine "
-                                                 "neue"};
+                                  << QStringList{"Richtig! Richtige: 49", "focus: Start",
+                                                 "Richtig! Richtige: 50. Geschafft, die Runde ist zu Ende! Mit Start "
+                                                 "beginnt eine neue"};
 }
 
-// A screen reader speaks the new focus at once; what is told after it is heard after it.
+// A screen reader speaks the new focus as soon as it moves, and then what is told once after it.
 void TstAccessibility::pause_and_end_are_announced_after_the_focus_moved()
 {
     QFETCH(int, right_answers);
