@@ -1,15 +1,18 @@
 #!/usr/bin/python3
-"""Listens to Orca, the screen reader, while Mirabund is used with real key presses: first the
-error box that a missing bilder/ brings, then Start, two wrong answers in a row, and right answers
-up to the first reward. Orca needs no sound for this: it writes what it speaks into its debug
-file as "SPEECH OUTPUT". Each verdict, the pause and the error must be spoken exactly once, and
-each typed digit echoed.
+"""Listens to Orca, the screen reader, while Mirabund is used. Orca needs no sound for this: it
+writes what it speaks into its debug file as "SPEECH OUTPUT".
 
-    tst_orca.py BUILD_DIR
+    tst_orca.py x11|wayland BUILD_DIR
 
-Runs inside a D-Bus session of its own, on the X server with a window manager that
-harness/on_x11.sh provides. Exits 77, which ctest shows as skipped, where Orca is not installed;
-in CI (CI=true) that is a failure.
+On X11, with real key presses: first the error box that a missing bilder/ brings, then Start, two
+wrong answers in a row, and right answers up to the first reward. Each verdict, the pause and the
+error must be spoken exactly once, and each typed digit echoed. On Wayland, where no key can be
+pressed from outside, the program is used through the accessibility bus: Start, two wrong
+answers and a right one, each verdict spoken exactly once.
+
+Runs inside a D-Bus session of its own, in the session that harness/on_x11.sh or on_weston.sh
+provides. Exits 77, which ctest shows as skipped, where Orca is not installed; in CI (CI=true)
+that is a failure.
 """
 
 import os
@@ -42,17 +45,41 @@ def check(condition, message):
         raise Failure(message)
 
 
+class XServer:
+    """The X display that Orca reads its keyboard map from when it starts: the session's own
+    on X11; on Wayland one of its own, as Xwayland gives it in a desktop session."""
+
+    def __init__(self, session):
+        self.server = None
+        self.session = session
+
+    def __enter__(self):
+        if self.session == "x11":
+            return os.environ["DISPLAY"]
+        reader, writer = os.pipe()
+        self.server = subprocess.Popen(["Xvfb", "-displayfd", str(writer), "-nolisten", "tcp"], pass_fds=(writer,),
+                                       stderr=subprocess.DEVNULL)
+        os.close(writer)
+        with os.fdopen(reader) as number:
+            return ":" + number.readline().strip()
+
+    def __exit__(self, *_):
+        if self.server:
+            self.server.terminate()
+            self.server.wait()
+
+
 class Orca:
     """Orca with a home of its own, so that it starts with its defaults and no setup dialog.
     Its debug file is a terminal: Python writes a file that is a terminal line by line, and so
     each spoken line can be awaited as Orca speaks it."""
 
-    def __init__(self, home):
+    def __init__(self, home, display):
         self.spoken = []
         self.changed = threading.Condition()
         terminal, self.debug_file = os.openpty()
         tty.setraw(self.debug_file)
-        environment = dict(os.environ, HOME=home, XDG_CONFIG_HOME=os.path.join(home, "config"),
+        environment = dict(os.environ, DISPLAY=display, HOME=home, XDG_CONFIG_HOME=os.path.join(home, "config"),
                            XDG_DATA_HOME=os.path.join(home, "data"), XDG_CACHE_HOME=os.path.join(home, "cache"))
         self.log = tempfile.TemporaryFile(mode="w+")
         self.process = subprocess.Popen(["orca", "--debug-file", os.ttyname(self.debug_file)], env=environment,
@@ -186,8 +213,74 @@ def exercise(orca, build):
     return expected, typed
 
 
+def check_told(orca, expected):
+    """What Orca told is expected, each once and in order."""
+    told = [line for line in orca.lines() if TOLD.search(line)]
+    check(len(told) == len(expected) and all(e in t for e, t in zip(expected, told)),
+          f"Orca told {told},\nexpected {expected}")
+
+
+def x11(orca, build):
+    error_box(orca, build)
+    expected, typed = exercise(orca, build)
+    check_told(orca, expected)
+    spoken = orca.lines()
+    errors = [line for line in spoken if "kann nicht geöffnet werden" in line]
+    check(len(errors) == 1, f"the error was spoken {len(errors)} times")
+    echoes = [line.rstrip(".") for line in spoken if line.rstrip(".").isdigit()]
+    check(echoes == typed, f"the typed digits {typed} were echoed as {echoes}")
+
+
+def wayland(orca, build):
+    import pyatspi  # connects to the accessibility bus, which Orca has started
+
+    def descendant(root, role, name):
+        for child in root:
+            if child is not None and child.getRole() == role and child.name == name:
+                return child
+            found = child is not None and descendant(child, role, name)
+            if found:
+                return found
+        return None
+
+    def wait_until(what, condition):
+        deadline = time.monotonic() + TIMEOUT
+        while not (result := condition()):
+            check(time.monotonic() < deadline, f"no {what} within {TIMEOUT} s")
+            time.sleep(0.1)
+        return result
+
+    def text_of(field):
+        return field.queryText().getText(0, -1)
+
+    environment = dict(os.environ, QT_QPA_PLATFORM="wayland")
+    program = subprocess.Popen([os.path.join(build, "mirabund")], cwd=build, env=environment,
+                               stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    try:
+        frame = wait_until("exercise window", lambda: descendant(pyatspi.Registry.getDesktop(0),
+                                                                  pyatspi.ROLE_FRAME, "Mirabund"))
+        descendant(frame, pyatspi.ROLE_PUSH_BUTTON, "Start").queryAction().doAction(0)
+        answer = descendant(frame, pyatspi.ROLE_TEXT, "Antwort")
+        count = descendant(frame, pyatspi.ROLE_TEXT, "Richtige Antworten")
+        wait_until("question", lambda: text_of(answer) == "?")
+        heard, expected = -1, []
+        # A tool sets the whole text, as typing over the selected "?" does; 9 is never right.
+        for digit in "99" + "0123456789":
+            answer.queryEditableText().setTextContents(digit)
+            heard = orca.wait_for(f"a verdict on {digit}", lambda line: TOLD.search(line), heard + 1)
+            if text_of(count) == "1":
+                expected.append("Richtig! Richtige: 1")
+                break
+            expected.append(WRONG)
+        check(len(expected) >= 3 and expected[-1] != WRONG, f"answers judged as {expected}")
+        time.sleep(SETTLE)
+    finally:
+        stop_program(program)
+    check_told(orca, expected)
+
+
 def main():
-    build = os.path.abspath(sys.argv[1])
+    session, build = sys.argv[1], os.path.abspath(sys.argv[2])
     if not shutil.which("orca"):
         if os.environ.get("CI") == "true":
             print("FAIL: Orca is not installed, and CI installs it (Debian: orca)", file=sys.stderr)
@@ -195,29 +288,20 @@ def main():
         print("SKIP: Orca is not installed (Debian: orca)", file=sys.stderr)
         return SKIP
     started = time.monotonic()
-    with tempfile.TemporaryDirectory() as home:
-        orca = Orca(home)
+    with tempfile.TemporaryDirectory() as home, XServer(session) as display:
+        orca = Orca(home, display)
         try:
             orca.wait_for("its greeting", lambda line: True)
-            error_box(orca, build)
-            expected, typed = exercise(orca, build)
-            spoken = orca.lines()
-            told = [line for line in spoken if TOLD.search(line)]
-            check(len(told) == len(expected) and all(e in t for e, t in zip(expected, told)),
-                  f"Orca told {told},\nexpected {expected}")
-            errors = [line for line in spoken if "kann nicht geöffnet werden" in line]
-            check(len(errors) == 1, f"the error was spoken {len(errors)} times")
-            echoes = [line.rstrip(".") for line in spoken if line.rstrip(".").isdigit()]
-            check(echoes == typed, f"the typed digits {typed} were echoed as {echoes}")
+            {"x11": x11, "wayland": wayland}[session](orca, build)
         except Failure as failure:
             orca.log.seek(0)
-            print(f"FAIL: {failure}\nOrca spoke:\n  " + "\n  ".join(orca.lines())
+            print(f"FAIL ({session}): {failure}\nOrca spoke:\n  " + "\n  ".join(orca.lines())
                   + f"\nOrca printed:\n{orca.log.read()}", file=sys.stderr)
             return 1
         finally:
             orca.stop()
-    print("Orca spoke:\n  " + "\n  ".join(spoken))
-    print(f"passed in {time.monotonic() - started:.1f} s")
+    print("Orca spoke:\n  " + "\n  ".join(orca.lines()))
+    print(f"passed on {session} in {time.monotonic() - started:.1f} s")
     return 0
 
 
