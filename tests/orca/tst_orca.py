@@ -113,7 +113,9 @@ class Orca:
                         return index
                 left = deadline - time.monotonic()
                 check(left > 0, f"Orca did not speak {what} within {TIMEOUT} s")
-                self.changed.wait(left)
+                # Orca ends at once where another Orca of the same user runs.
+                check(self.process.poll() is None, f"Orca ended with {self.process.returncode}")
+                self.changed.wait(min(left, 0.5))
 
     def lines(self):
         with self.changed:
