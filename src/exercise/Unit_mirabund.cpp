@@ -176,7 +176,9 @@ void TForm1::Edit1Change()
         break;
     }
     ++anzahl_richtige;
-    platform::announce(Edit1, QStringLiteral("Richtig! Richtige: %1").arg(anzahl_richtige));
+    // One announcement for each answer: a screen reader reads it when it gets to it, and so would
+    // hear the last text of several made at once.
+    const QString verdict = QStringLiteral("Richtig! Richtige: %1").arg(anzahl_richtige);
     Edit2->set_text(QString::number(anzahl_richtige));
     switch (core::progress_after(anzahl_richtige)) {
     case core::Progress::pause:
@@ -185,6 +187,8 @@ void TForm1::Edit1Change()
         BtStart->setText(QStringLiteral("Weiter"));
         BtStart->show();
         BtStart->setFocus();
+        // After the focus has moved: a screen reader speaks the new focus, then this.
+        platform::announce(BtStart, verdict + QStringLiteral(". Pause, mit Weiter geht es weiter"));
         break;
     case core::Progress::finished:
         Image1->load(core::reward_picture(anzahl_richtige));
@@ -196,8 +200,11 @@ void TForm1::Edit1Change()
         Edit2->hide();
         Label1->hide();
         BtStart->setFocus();
+        platform::announce(BtStart,
+                           verdict + QStringLiteral(". Geschafft, die Runde ist zu Ende! Mit Start beginnt eine neue"));
         break;
     case core::Progress::next_question:
+        platform::announce(Edit1, verdict);
         draw_quantity_and_load_picture();
         Edit1->set_text(QStringLiteral("?"));
         break;

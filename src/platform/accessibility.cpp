@@ -42,6 +42,15 @@ private:
     ClickLabel* line() const { return static_cast<ClickLabel*>(widget()); }
 };
 
+// Where announcements are shown to screen readers: an empty widget in the window, outside the
+// controls' area, seen by none.
+class Announcement : public QWidget {
+    Q_OBJECT
+
+public:
+    using QWidget::QWidget;
+};
+
 // Qt would present our windows, which scroll their controls, and the picture as anonymous
 // fillers, which screen readers pass over.
 QAccessibleInterface* interface_for(const QString&, QObject* object)
@@ -50,6 +59,8 @@ QAccessibleInterface* interface_for(const QString&, QObject* object)
         return new QAccessibleWidget(window, QAccessible::Window);
     if (auto* picture = qobject_cast<PictureView*>(object))
         return new QAccessibleWidget(picture, QAccessible::Graphic);
+    if (auto* announcement = qobject_cast<Announcement*>(object))
+        return new QAccessibleWidget(announcement, QAccessible::Notification);
     if (auto* line = qobject_cast<ClickLabel*>(object))
         return new LinkLine(line);
     return nullptr;
@@ -71,15 +82,24 @@ void describe(QWidget* control, const QString& name, const QString& description)
     control->setAccessibleDescription(description);
 }
 
+// A notification that appears is the one event that Orca speaks, in full and each time, both with
+// Qt 6.4 and Orca 43 (Debian 12) and with Qt 6.8 and Orca 48 (Debian 13). Qt 6.4 sends a change
+// of name or description without the new text, which Orca 43 cannot speak; Orca 48 speaks a
+// changed description, but not the same text twice in a row; Qt's alert reaches no AT-SPI
+// client, and Orca 43 knows no announcement event. Orca speaks the role's name before the text.
 void announce(QWidget* control, const QString& message)
 {
-    // A screen reader speaks the new description of the control that has the focus. The alert
-    // sounds where the platform has alerts; Qt's AT-SPI bridge passes it over.
-    control->setAccessibleDescription(message);
-    QAccessibleEvent changed(control, QAccessible::DescriptionChanged);
-    QAccessible::updateAccessibility(&changed);
-    QAccessibleEvent alert(control, QAccessible::Alert);
-    QAccessible::updateAccessibility(&alert);
+    QWidget* window = control->window();
+    auto* announcement = window->findChild<Announcement*>(QString(), Qt::FindDirectChildrenOnly);
+    if (!announcement) {
+        announcement = new Announcement(window);
+        announcement->setGeometry(0, 0, 0, 0);
+    }
+    announcement->hide();
+    announcement->setAccessibleName(message);
+    announcement->show();
 }
 
 } // namespace platform
+
+#include "accessibility.moc"

@@ -1,7 +1,7 @@
 #!/usr/bin/python3
 """Drives Mirabund end to end over the accessibility bus, only as an assistive tool can: it finds
 the exercise window, presses Start, types answers through the answer field's editable text until
-the count field reads 1, hears the verdicts, opens the licence terms from the copyright line's
+the count field reads 1, hears each verdict once, opens the licence terms from the copyright line's
 action and closes them with "Schließen".
 
     tst_atspi.py x11|wayland BUILD_DIR APP_ID DESKTOP_ENTRY
@@ -154,22 +154,16 @@ class Program:
         check(not printed, f"the program printed:\n{printed}")
 
 
-# Whether the description changes heard carried the new text; Qt 6.4 sends the source itself,
-# and so a screen reader that speaks the event's text hears nothing.
-text_in_events = set()
-
-
 def announcements():
-    """The descriptions that controls announce from now on, as (control name, text), in order."""
+    """The notifications that appear from now on, as their texts, in order."""
     heard = []
 
     def listener(event):
         source = event.source
         source.clearCache()
-        text_in_events.add(isinstance(event.any_data, str))
-        text = event.any_data if isinstance(event.any_data, str) else source.description
-        heard.append((source.name, text))
-    pyatspi.Registry.registerEventListener(listener, "object:property-change:accessible-description")
+        if event.detail1 and source.getRole() == pyatspi.ROLE_NOTIFICATION:
+            heard.append(source.name)
+    pyatspi.Registry.registerEventListener(listener, "object:state-changed:showing")
     return heard
 
 
@@ -192,12 +186,10 @@ def exercise(frame):
         check(text_of(answer) == "??", f"the answer field reads {text_of(answer)!r} after a wrong answer")
     check(text_of(count) == "1", "no quantity counted as right")
     check(text_of(answer) == "?", f"the answer field reads {text_of(answer)!r} at the next question")
-    # Qt 6.4 reports each description change twice; the count of what is heard is Qt's matter.
-    right = ("Antwort", "Richtig! Richtige: 1")
-    wait_for(lambda: f"verdict {right}, heard {heard}", lambda: heard and heard[-1] == right)
-    wrong_heard = [verdict for verdict in heard if verdict != right]
-    expected = [("Antwort", "Leider falsch, versuch es noch einmal")] if wrong else []
-    check(sorted(set(wrong_heard)) == expected, f"heard {wrong_heard} after {wrong} wrong answers")
+    right = "Richtig! Richtige: 1"
+    expected = ["Leider falsch, versuch es noch einmal"] * wrong + [right]
+    wait_for(lambda: f"verdicts {expected}, heard {heard}", lambda: heard and heard[-1] == right)
+    check(heard == expected, f"heard {heard} after {wrong} wrong answers, expected {expected}")
 
 
 def licence_terms(frame, while_open=lambda: None):
@@ -312,8 +304,7 @@ def main():
     except Failure as failure:
         print(f"FAIL ({session}): {failure}", file=sys.stderr)
         return 1
-    print(f"passed on {session} in {time.monotonic() - started:.1f} s; "
-          f"description changes carried their text: {' and '.join(map(str, sorted(text_in_events)))}")
+    print(f"passed on {session} in {time.monotonic() - started:.1f} s")
     return 0
 
 

@@ -13,7 +13,9 @@ class TstAccessibility : public QObject {
 
 private slots:
     void every_control_has_german_name_and_description();
-    void verdicts_are_announced();
+    void verdicts_are_announced_each_time();
+    void pause_and_end_are_announced_after_the_focus_moved_data();
+    void pause_and_end_are_announced_after_the_focus_moved();
     void windows_picture_and_copyright_line_have_their_roles();
     void copyright_line_opens_the_licence_window_by_its_action();
 };
@@ -36,25 +38,87 @@ void TstAccessibility::every_control_has_german_name_and_description()
     QVERIFY(names.contains("Auswahl"));
 }
 
-// Screen readers hear the verdict as an alert that reads the answer field's description; the
-// alert itself reaches only an active assistive technology, so the test reads the description.
-void TstAccessibility::verdicts_are_announced()
-{
+namespace {
+
+// What screen readers are told, in order: the text of each notification that appears (Qt's
+// bridge sends that it shows), and the name of each control that takes the focus.
+class Listened : public QObject {
+public:
+    Listened()
+    {
+        form.show();
+        QVERIFY(QTest::qWaitForWindowActive(&form));
+        qApp->installEventFilter(this);
+    }
+
+    bool eventFilter(QObject* object, QEvent* event) override
+    {
+        const bool shown = event->type() == QEvent::Show, focused = event->type() == QEvent::FocusIn;
+        if (!object->isWidgetType() || !(shown || focused))
+            return false;
+        QAccessibleInterface* access = QAccessible::queryAccessibleInterface(object);
+        if (focused)
+            told.append("focus: " + access->text(QAccessible::Name));
+        else if (access->role() == QAccessible::Notification)
+            told.append(access->text(QAccessible::Name));
+        return false;
+    }
+
+    void type_quantity(int quantity) { QTest::keyClicks(QApplication::focusWidget(), QString::number(quantity)); }
+
+    QStringList told;
     WorkingDirectory here;
     ErrorBoxSpy box;
     Unit_mirabund::TForm1 form;
-    form.show();
-    QVERIFY(QTest::qWaitForWindowActive(&form));
-    QTest::mouseClick(form.findChild<QPushButton*>("BtStart"), Qt::LeftButton);
-    auto* answer = form.findChild<QLineEdit*>("Edit1");
-    QAccessibleInterface* access = QAccessible::queryAccessibleInterface(answer);
+};
 
-    QTest::keyClick(answer, char('0' + (Unit_mirabund::aktuelle_zahl + 1) % 10));
-    QCOMPARE(answer->text(), "??");
-    QCOMPARE(access->text(QAccessible::Description), "Leider falsch, versuch es noch einmal");
-    QTest::keyClick(answer, char('0' + Unit_mirabund::aktuelle_zahl));
-    QCOMPARE(answer->text(), "?");
-    QCOMPARE(access->text(QAccessible::Description), "Richtig! Richtige: 1");
+} // namespace
+
+// The same verdict twice in a row is heard twice; the answer field keeps its name and description.
+void TstAccessibility::verdicts_are_announced_each_time()
+{
+    Listened window;
+    QTest::mouseClick(window.form.findChild<QPushButton*>("BtStart"), Qt::LeftButton);
+    window.told.clear();
+    window.type_quantity((Unit_mirabund::aktuelle_zahl + 1) % 10);
+    window.type_quantity((Unit_mirabund::aktuelle_zahl + 1) % 10);
+    window.type_quantity(Unit_mirabund::aktuelle_zahl);
+    const QString wrong = "Leider falsch, versuch es noch einmal";
+    QCOMPARE(window.told, (QStringList{wrong, wrong, "Richtig! Richtige: 1"}));
+    QAccessibleInterface* answer = QAccessible::queryAccessibleInterface(window.form.findChild<QLineEdit*>("Edit1"));
+    QCOMPARE(answer->text(QAccessible::Name), "Antwort");
+    QCOMPARE(answer->text(QAccessible::Description), "Tippe die Anzahl der blauen Dinge ein");
+}
+
+void TstAccessibility::pause_and_end_are_announced_after_the_focus_moved_data()
+{
+    QTest::addColumn<int>("right_answers");
+    QTest::addColumn<QStringList>("last_told");
+    QTest::newRow("pause after 10") << 10
+                                    << QStringList{"Richtig! Richtige: 9", "focus: Weiter",
+                                                   "Richtig! Richtige: 10. Pause, mit Weiter geht es weiter"};
+    QTest::newRow("pause after 40") << 40
+                                    << QStringList{"Richtig! Richtige: 39", "focus: Weiter",
+                                                   "Richtig! Richtige: 40. Pause, mit Weiter geht es weiter"};
+    QTest::newRow("end after 50") << 50
+                                  << QStringList{"Richtig! Richtige: 49", "focus: Start",
+                                                 "Richtig! Richtige: 50. Geschafft, die Runde ist zu Ende! Mit Start "
+                                                 "beginnt eine neue"};
+}
+
+// A screen reader speaks the new focus as soon as it moves, and then what is told once after it.
+void TstAccessibility::pause_and_end_are_announced_after_the_focus_moved()
+{
+    QFETCH(int, right_answers);
+    QFETCH(QStringList, last_told);
+    Listened window;
+    auto* answer = window.form.findChild<QLineEdit*>("Edit1");
+    for (int i = 0; i < right_answers; ++i) {
+        if (!answer->isVisible())
+            QTest::mouseClick(window.form.findChild<QPushButton*>("BtStart"), Qt::LeftButton);
+        window.type_quantity(Unit_mirabund::aktuelle_zahl);
+    }
+    QCOMPARE(window.told.mid(window.told.size() - last_told.size()), last_told);
 }
 
 // Screen readers pass over fillers: the windows are frames, the picture an image, and the
