@@ -14,8 +14,8 @@
 #   adwaita_dark                 GNOME's GTK theme Adwaita-dark through qt6-gtk-platformtheme
 #   plasma_breeze, plasma_breeze_dark   KDE Plasma 6: plasma-integration with the Breeze style
 #
-# Exits with 77 (skipped) where the row's platform theme or style is not installed; in CI only
-# where this Debian release has none for Qt 6 (the Plasma 6 rows on Debian 12).
+# Exits with 77 (skipped) where the row's platform theme or style is not installed; in CI, where
+# everything is, that fails. The Plasma 6 rows exist only where Qt is new enough for Plasma 6.
 set -euo pipefail
 
 row=$1 build=$(cd "$2" && pwd)
@@ -71,7 +71,6 @@ kdeglobals() {
     export XDG_CURRENT_DESKTOP=KDE
 }
 
-release=$(. /etc/os-release && echo "${VERSION_CODENAME:-}")
 case $row in
 light) qt6ct_settings ;;
 dark) qt6ct_settings /usr/share/qt6ct/colors/darker.conf ;;
@@ -90,9 +89,6 @@ adwaita_dark)
     export QT_QPA_PLATFORMTHEME=gtk3 GTK_THEME=Adwaita:dark
     ;;
 plasma_breeze | plasma_breeze_dark)
-    if [ "$release" = bookworm ]; then
-        skip "Debian 12 has no Qt 6 build of plasma-integration and the Breeze style"
-    fi
     needs_plugin platformthemes/KDEPlasmaPlatformTheme6.so plasma-integration
     needs_plugin styles/breeze6.so kde-style-breeze
     if [ "$row" = plasma_breeze ]; then kdeglobals BreezeLight; else kdeglobals BreezeDark; fi
