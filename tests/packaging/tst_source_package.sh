@@ -68,13 +68,13 @@ autopkgtest "${debs[@]}" "$dsc" -- null || fail "autopkgtest"
 step "autopkgtest passed"
 
 if $reprotest; then
-    # The sources from the .dsc, built twice with the tests left out: they ran above. A second
-    # user builds the second time, on a disorderfs that lists the files in another order.
-    install reprotest disorderfs faketime locales-all sudo
-    id builder >/dev/null 2>&1 || useradd --create-home builder
+    # The sources from the .dsc, built twice with the tests left out: they ran above. The second
+    # build runs on a disorderfs that lists the files in another order. It cannot run as another
+    # user as well: that user would mount the disorderfs, and this machine lets only root open
+    # /dev/fuse.
+    install reprotest disorderfs faketime locales-all
     (cd "$work/unpacked" && reprotest --min-cpus="$(nproc)" --store-dir="$work/reprotest" \
-        --vary=-all,+environment,+build_path,+time,+umask,+locales,+timezone,+fileordering,+user_group \
-        --vary=user_group.available+=builder:builder \
+        --vary=-all,+environment,+build_path,+time,+umask,+locales,+timezone,+fileordering \
         --build-command 'DEB_BUILD_OPTIONS=nocheck dpkg-buildpackage -b -us -uc -Pnocheck' \
         mirabund '../*.deb' -- null) || fail "reprotest: the two builds differ (see above)"
     step "reprotest: identical packages"
