@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
-# Checks the Debian package as a user gets it: lintian finds nothing to warn about, apt installs
-# it, the program is hardened, and the menu entry starts it for a plain user, with the user's
-# own pictures in ~/Mirabund/bilder and with the installed ones otherwise; then it is purged.
-#   sudo bash tests/packaging/tst_deb.sh [PACKAGE.deb]
-# Without a package file it builds one with scripts/package. Needs root to install.
+# Checks the Debian packages as a user gets them: lintian finds nothing to warn about, apt
+# installs them, the program is hardened, and the menu entry starts it for a plain user, with the
+# user's own pictures in ~/Mirabund/bilder and with the installed ones otherwise; then they are
+# purged.
+#   sudo bash tests/packaging/tst_deb.sh [mirabund_*.deb mirabund-data_*.deb]
+# Without package files it builds them with scripts/package. Needs root to install.
 set -euo pipefail
 here=$(dirname "${BASH_SOURCE[0]}")
 source "$here/../../scripts/common.sh"
@@ -12,18 +13,19 @@ source "$here/../harness/x_server.sh"
 [ "$(id -u)" -eq 0 ] || fail "needs root to install the package"
 install_missing "${test_packages[@]}" "${package_test_packages[@]}"
 if [ $# -gt 0 ]; then
-    deb=$(realpath "$1")
+    mapfile -t debs < <(realpath "$@")
 else
     bash "$top/scripts/package"
-    deb=$(ls -t "$top"/dist/mirabund_*.deb | head -n 1)
+    debs=("$top"/dist/mirabund_*.deb "$top"/dist/mirabund-data_*.deb)
 fi
+names="${debs[*]##*/}"
 
 # Lintian's tags of severity error and warning; informational ones are shown, not failed.
-lintian --display-info --fail-on error,warning "$deb" || fail "lintian on $(basename "$deb")"
+lintian --display-info --fail-on error,warning "${debs[@]}" || fail "lintian on $names"
 
-trap 'stop_all; apt-get purge -y mirabund >/dev/null 2>&1 || true' EXIT
-DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends "$deb" >/dev/null \
-    || fail "apt-get install $deb"
+trap 'stop_all; apt-get purge -y mirabund mirabund-data >/dev/null 2>&1 || true' EXIT
+DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends "${debs[@]}" >/dev/null \
+    || fail "apt-get install $names"
 
 for file in /usr/share/doc/mirabund/copyright /usr/share/doc/mirabund/changelog.gz \
             /usr/share/man/man1/mirabund.1.gz; do
@@ -92,5 +94,5 @@ chown -R nobody "$home/Mirabund"
 start_from_menu
 shows_start_picture "$own" "$installed" "~/Mirabund/bilder"
 
-echo "tst_deb: $(basename "$deb") passed lintian, installed, and started from its menu entry" \
+echo "tst_deb: $names passed lintian, installed, and started from its menu entry" \
      "with the installed and with the user's own pictures"

@@ -1,11 +1,11 @@
 #!/usr/bin/env bash
 # Checks that building and installing Mirabund leaves nothing behind: after scripts/package the
 # installed packages, their marks and what apt autoremove would take are as before; so they are
-# after the package is installed as the README says and taken away again with
-# `apt autoremove --purge mirabund`. Meant for a fresh Debian root, where scripts/package has
+# after the two packages are installed as the README says and taken away again with
+# `apt autoremove --purge mirabund mirabund-data`. Meant for a fresh Debian root, where scripts/package has
 # all its build tools to install:
 #   sudo bash scripts/test-in-debian bookworm bash tests/packaging/tst_package_footprint.sh
-# Leaves the package it built in dist/.
+# Leaves the packages it built in dist/.
 set -euo pipefail
 top=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
 
@@ -45,13 +45,15 @@ grep -q ' cmake ' <<<"$before" && fail "cmake is installed already: scripts/pack
 
 bash "$top/scripts/package"
 same_as "$before" "scripts/package"
-deb=$(ls -t "$top"/dist/mirabund_*.deb | head -n 1)
+debs=("$top"/dist/mirabund_*.deb "$top"/dist/mirabund-data_*.deb)
+names="${debs[*]##*/}"
 
 # As the README has it: apt install with the recommended packages, then taken away whole.
-DEBIAN_FRONTEND=noninteractive apt-get install -y "$deb" >/dev/null || fail "apt-get install $deb"
+DEBIAN_FRONTEND=noninteractive apt-get install -y "${debs[@]}" >/dev/null || fail "apt-get install $names"
 [ -x /usr/bin/mirabund ] || fail "the package installed no /usr/bin/mirabund"
-DEBIAN_FRONTEND=noninteractive apt-get autoremove --purge -y mirabund >/dev/null \
-    || fail "apt-get autoremove --purge mirabund"
+[ -d /usr/share/mirabund/bilder ] || fail "the packages installed no /usr/share/mirabund/bilder"
+DEBIAN_FRONTEND=noninteractive apt-get autoremove --purge -y mirabund mirabund-data >/dev/null \
+    || fail "apt-get autoremove --purge mirabund mirabund-data"
 # apt keeps, by its own rule, what a package that was there before recommends or suggests (apt
 # recommends ca-certificates, for one). A family's system has such packages already; a root
 # made by debootstrap installs no recommended packages. Whatever apt kept for that reason only
@@ -60,7 +62,7 @@ kept=$(comm -13 <(echo "$before" | awk '$1 == "ii" { print $2 }' | sort) \
                 <(system_state | awk '$1 == "ii" { print $2 }' | sort) | tr '\n' ' ')
 DEBIAN_FRONTEND=noninteractive apt-get autoremove --purge -y -o APT::AutoRemove::RecommendsImportant=false \
     -o APT::AutoRemove::SuggestsImportant=false >/dev/null || fail "apt-get autoremove --purge"
-same_as "$before" "installing $(basename "$deb") and apt autoremove --purge mirabund"
+same_as "$before" "installing $names and apt autoremove --purge mirabund mirabund-data"
 
-echo "tst_package_footprint: scripts/package and $(basename "$deb"), installed and purged," \
+echo "tst_package_footprint: scripts/package and $names, installed and purged," \
      "left the installed packages as they were${kept:+ (apt kept, recommended or suggested by packages of the root: $kept)}"
