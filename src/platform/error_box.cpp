@@ -26,20 +26,28 @@ void widen(QMessageBox& box)
                   grid->columnCount());
 }
 
-void message_box(const QString& text)
+// Over the owner, the active window, where the child is looking; at start-up there is none yet.
+void run_box(const QString& text, QWidget* owner)
 {
-    const QPointer<QWidget> active = QApplication::activeWindow();
-    // Over the active window, where the child is looking; at start-up there is none yet.
-    QMessageBox box(QMessageBox::Critical, QCoreApplication::applicationName(), text, QMessageBox::Ok, active);
+    QMessageBox box(QMessageBox::Critical, QCoreApplication::applicationName(), text, QMessageBox::Ok, owner);
     box.setWindowModality(Qt::ApplicationModal);
     // A dialog without an owner names Qt's hidden helper window as its owner on X11, which window
     // managers such as mutter reject as invalid; an ordinary window names none. Set after the
     // modality, which makes the box a dialog again.
-    if (!active)
+    if (!owner)
         box.setWindowFlags((box.windowFlags() & ~Qt::WindowType_Mask) | Qt::Window);
     widen(box);
     box.exec();
-    // The window returns to where it was, its focus widget with it.
+}
+
+void message_box(const QString& text)
+{
+    const QPointer<QWidget> active = QApplication::activeWindow();
+    run_box(text, active);
+    // The window returns to where it was, its focus widget with it; only once the box is gone.
+    // Closed, the box can stay Qt's focus window without a native window, and Qt 6.4's Wayland
+    // shell (Debian 12) reads the focus window's native window unchecked when it activates
+    // another window: the program died when a box that had the keyboard was closed by a key.
     if (active)
         active->activateWindow();
 }
