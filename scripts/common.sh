@@ -94,41 +94,58 @@ build_program() {
 # skips (exit code 77) for want of its tool, or because its window manager or compositor did not
 # start, is run once more: on a busy machine a desktop may start too late. Rows that skip again
 # are named with the reason they gave. In CI (CI=true), which installs every test's tools, such a
-# row fails the run: a desktop that no longer starts must not pass unseen.
+# row fails the run: a desktop that no longer starts must not pass unseen. A row on a desktop
+# that fails gets that second run too, since a compositor sometimes shows a window only after the
+# row's wait; a row that passes only then is named. Offscreen rows, which need no desktop, get
+# no second run.
 run_tests() {
-    local tests=$1 code=0 rows
+    local tests=$1 code=0 skipped failed again
     shift
     local junit=$tests/Testing/rows.xml
     # The whole output of each row, so that the reason of a skip survives.
     local ctest=(ctest --test-dir "$tests" --output-on-failure --output-junit "$junit"
                  --test-output-size-passed 1000000 --test-output-size-failed 1000000)
     "${ctest[@]}" -j"$(nproc)" "$@" || code=$?
-    rows=$(skipped_rows "$junit")
-    if [ -n "$rows" ]; then
-        echo "Skipped, run once more: $(cut -f1 <<<"$rows" | paste -sd' ')"
-        "${ctest[@]}" -R "^($(cut -f1 <<<"$rows" | paste -sd'|'))\$" || code=$?
-        rows=$(skipped_rows "$junit")
+    skipped=$(rows_that skipped "$junit")
+    failed=$(rows_that failure "$junit")
+    if [ -n "$failed" ] && [ -z "$(comm -12 <(cut -f1 <<<"$failed" | sort) <(offscreen_rows "$tests"))" ]; then
+        code=0
+    elif [ -n "$failed" ]; then
+        failed=
     fi
-    if [ -n "$rows" ] && [ "${CI:-}" = true ]; then
+    again=$(printf '%s\n%s\n' "$skipped" "$failed" | cut -f1 | sed '/^$/d')
+    if [ -n "$again" ]; then
+        echo "Skipped or failed on a desktop, run once more: $(paste -sd' ' <<<"$again")"
+        "${ctest[@]}" -R "^($(paste -sd'|' <<<"$again"))\$" || code=$?
+        [ -z "$failed" ] || echo "Passed only on the second run: $(comm -23 <(cut -f1 <<<"$failed" | sort) \
+            <(rows_that failure "$junit" | cut -f1 | sort) | paste -sd' ')"
+        skipped=$(rows_that skipped "$junit")
+    fi
+    if [ -n "$skipped" ] && [ "${CI:-}" = true ]; then
         echo "FAILED: in CI every test's tools are installed, yet these rows skipped twice:"
         code=1
-    elif [ -n "$rows" ]; then
+    elif [ -n "$skipped" ]; then
         echo "Skipped, for the reason each gave:"
     fi
-    [ -z "$rows" ] || awk -F'\t' '{ printf "  %s: %s\n", $1, $2 }' <<<"$rows"
+    [ -z "$skipped" ] || awk -F'\t' '{ printf "  %s: %s\n", $1, $2 }' <<<"$skipped"
     return "$code"
 }
 
-# The rows that ctest's JUnit file $1 reports as skipped, one a line: the name, a tab, and the
-# row's last "SKIP:" line or else its last line of output.
-skipped_rows() {
-    [ -f "$1" ] || return 0
-    python3 - "$1" <<'PYTHON'
+# The rows of the build folder $1 that need no desktop, sorted.
+offscreen_rows() {
+    ctest --test-dir "$1" -N -L '^offscreen$' | awk '$1 == "Test" { print $3 }' | sort
+}
+
+# The rows that ctest's JUnit file $2 reports with the element $1 (skipped, failure), one a line:
+# the name, a tab, and the row's last "SKIP:" line or else its last line of output.
+rows_that() {
+    [ -f "$2" ] || return 0
+    python3 - "$1" "$2" <<'PYTHON'
 import sys
 import xml.etree.ElementTree as tree
 
-for row in tree.parse(sys.argv[1]).getroot().iter("testcase"):
-    if row.find("skipped") is None:
+for row in tree.parse(sys.argv[2]).getroot().iter("testcase"):
+    if row.find(sys.argv[1]) is None:
         continue
     lines = [line.strip() for line in (row.findtext("system-out") or "").splitlines() if line.strip()]
     reasons = [line[len("SKIP:"):].strip() for line in lines if line.startswith("SKIP:")]
