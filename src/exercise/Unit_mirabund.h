@@ -1,7 +1,6 @@
 #pragma once
 
 #include "platform/controls.h"
-#include "platform/picture_view.h"
 #include "platform/window.h"
 
 #include <array>
@@ -18,12 +17,11 @@ extern std::int32_t aktuelle_zahl; // the quantity on screen: the answer expecte
 
 // The exercise window, the program's main window.
 class TForm1 : public platform::Form {
-    Q_OBJECT
 public:
     TForm1();
 
     // The window that the copyright line opens.
-    void set_licence_window(QWidget* licence) { licence_window = licence; }
+    void set_licence_window(platform::Form& licence) { licence_window = &licence; }
 
     // The draw's random source: random_below(n) gives a uniform integer from 0 to n - 1. The
     // window's own is the runtime's generator, reseeded from the clock at every Start.
@@ -42,17 +40,17 @@ private:
     void describe_for_assistive_tools();
     void draw_quantity_and_load_picture();
 
-    platform::PictureView* const Image1;
-    platform::TextField* const Edit1;
-    platform::Button* const BtStart;
-    platform::Button* const BtStop;
-    platform::TextField* const Edit2;
-    platform::Label* const Label1;
-    platform::Label* const Label2;
-    platform::ClickLabel* const Label3;
-    platform::RadioGroup* const RGAuswahl;
+    platform::PictureView Image1;
+    platform::TextField Edit1;
+    platform::Button BtStart;
+    platform::Button BtStop;
+    platform::TextField Edit2;
+    platform::Label Label1;
+    platform::Label Label2;
+    platform::Label Label3;
+    platform::RadioGroup RGAuswahl;
 
-    QWidget* licence_window = nullptr;
+    platform::Form* licence_window = nullptr;
     std::function<int(int)> random_source;
 };
 

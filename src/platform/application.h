@@ -1,34 +1,32 @@
 #pragma once
 
-#include <QApplication>
-
-class QSessionManager;
+#include <memory>
 
 namespace platform {
 
-// The program's name where the desktop shows one apart from its windows: the program
-// file's name without directory, cut before its first ".", lower case after the first character.
-QString application_title(const QString& program_file);
+class Form;
 
-// The application object: named by application_title, and catching what an event
-// delivery raises so that a failure shows the error box instead of ending the program.
-class Application : public QApplication {
-    Q_OBJECT
+// The application object: named by the program file's name (core::application_title), with the
+// program's icon and one taskbar button, catching whatever an event delivery raises so that a
+// failure shows the error box instead of ending the program.
+class Application {
 public:
+    struct Native;
+
     Application(int& argc, char** argv);
+    Application(const Application&) = delete;
+    Application& operator=(const Application&) = delete;
+    ~Application();
 
-    // Closing this window ends the program, whatever other windows are open.
-    void set_main_window(QWidget* window);
+    // Shows the main window in the show state that the program was started with, then takes and
+    // dispatches events until the main window is closed or the desktop session ends, which the
+    // program agrees to without asking. Returns the exit code.
+    int run(Form& main_window);
 
-    bool notify(QObject* receiver, QEvent* event) override;
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
+    Native& native() const { return *native_; }
 
 private:
-    void agree_to_end_session(QSessionManager& manager);
-
-    QWidget* main_window = nullptr;
+    std::unique_ptr<Native> native_;
 };
 
 } // namespace platform

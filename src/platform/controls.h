@@ -1,109 +1,88 @@
 #pragma once
 
-#include <QGroupBox>
-#include <QLabel>
-#include <QLineEdit>
-#include <QPushButton>
+#include "platform/control.h"
 
-class QButtonGroup;
+#include <initializer_list>
+#include <string>
+#include <string_view>
 
 namespace platform {
 
-// A control that, hidden while it holds the keyboard focus, leaves the window with no
-// focused control instead of handing the focus on; the window's next activation or the
-// next Tab gives it to the first control in tab order.
-template <class Base>
-class DropsFocusWhenHidden : public Base {
+// A single-line text field, without a length limit or an input filter, with one change event
+// for every change of its text, typed, pasted or written by the program.
+class TextField : public Control {
 public:
-    using Base::Base;
+    TextField(Form& form, Rect place, const char* name);
 
-    void setVisible(bool visible) override
-    {
-        QWidget* focus = Base::window()->focusWidget();
-        if (!visible && focus && (focus == this || Base::isAncestorOf(focus)))
-            focus->clearFocus();
-        Base::setVisible(visible);
-    }
+    std::string text() const;
+    // Writing the text the field already holds changes nothing, the selection included; another
+    // text puts the insertion point at the start, nothing selected, and runs the change event
+    // before it returns. Focus from the keyboard or the program selects the whole text; a click
+    // does not.
+    void set_text(std::string_view text);
+    void on_change(Handler handler);
+
+    // Read-only, the field keeps the ordinary text-field background: it is not greyed.
+    void set_read_only(bool read_only);
+    // A background of the field's own, with a text, cursor and selection colour that stays
+    // readable on it whatever the desktop's scheme; a selection shows inverted.
+    void paint_own_background(Colour background, Colour text);
 };
 
-// A single-line text field, without a length limit, with one change event for every change
-// of its text, typed or written by the program.
-class TextField : public DropsFocusWhenHidden<QLineEdit> {
-    Q_OBJECT
+// A push button; Enter and the space bar press it while it has the focus, and it is never a
+// window's default or cancel button.
+class Button : public Control {
 public:
-    explicit TextField(QWidget* parent);
+    Button(Form& form, Rect place, const char* name, std::string_view caption);
 
-    // Writing the text the field already holds changes nothing; another text puts the
-    // insertion point at the start, nothing selected, and runs the change event at once.
-    void set_text(const QString& text);
-
-signals:
-    void changed();
-
-protected:
-    // Focus from the keyboard or the program selects the whole text; a click does not.
-    void focusInEvent(QFocusEvent* event) override;
+    void set_caption(std::string_view caption);
+    void on_click(Handler handler);
 };
 
-// A push button that Enter presses too while it has the focus.
-class Button : public DropsFocusWhenHidden<QPushButton> {
-    Q_OBJECT
+// A text label. Placed by its corner alone, it takes the width and height of its text on one
+// line, whenever its caption changes.
+class Label : public Control {
 public:
-    Button(const QString& caption, QWidget* parent);
+    Label(Form& form, Rect place, const char* name, std::string_view caption = {});
+    Label(Form& form, Point place, const char* name, std::string_view caption = {});
 
-protected:
-    void keyPressEvent(QKeyEvent* event) override;
+    void set_caption(std::string_view caption);
+    void on_click(Handler handler);
+    // Shown once the pointer has rested on the label for wake_up_ms, hidden again after duration_ms.
+    void set_tooltip(std::string_view text, int wake_up_ms, int duration_ms);
 };
 
-using Label = DropsFocusWhenHidden<QLabel>;
-
-// A text label that reports clicks, with a tooltip after a short rest of the pointer.
-class ClickLabel : public DropsFocusWhenHidden<QLabel> {
-    Q_OBJECT
+// A framed group of radio buttons in one column, one of them always selected; the items share
+// the height below the caption evenly.
+class RadioGroup : public Control {
 public:
-    explicit ClickLabel(QWidget* parent);
+    RadioGroup(Form& form, Rect place, const char* name, std::string_view caption,
+               std::initializer_list<std::string_view> items);
 
-    void set_tooltip(const QString& text, int wake_up_ms, int duration_ms);
-
-signals:
-    void clicked();
-
-protected:
-    void mouseReleaseEvent(QMouseEvent* event) override;
-};
-
-// A framed group of radio buttons in one column, one of them always selected.
-class RadioGroup : public DropsFocusWhenHidden<QGroupBox> {
-    Q_OBJECT
-public:
-    RadioGroup(const QString& caption, const QStringList& items, QWidget* parent);
-
+    // The selected item's position, counted from 0.
     int item_index() const;
     void set_item_index(int index);
-
-protected:
-    void resizeEvent(QResizeEvent* event) override;
-
-private:
-    QButtonGroup* const group;
 };
 
-// Names a control for tests and tools, and puts it in its designed place.
-template <class Widget>
-Widget* placed(Widget* control, QRect place, const char* name)
-{
-    control->setObjectName(QLatin1String(name));
-    control->setGeometry(place);
-    return control;
-}
+// A multi-line text field, word-wrapped, without scroll bars, editable; Enter makes a line
+// break and Tab moves the focus on. Every paste and drop is taken safely: what holds nothing
+// to insert inserts nothing.
+class TextArea : public Control {
+public:
+    TextArea(Form& form, Rect place, const char* name, std::string_view text);
 
-// The same for a control sized to its content: only its top left corner is designed.
-template <class Widget>
-Widget* placed(Widget* control, QPoint place, const char* name)
-{
-    control->setObjectName(QLatin1String(name));
-    control->move(place);
-    return control;
-}
+    std::string text() const;
+};
+
+// A picture area that shows a bitmap file at its own size, centred, rounded toward zero; a
+// larger picture is cut at the edges, around a smaller one the window's background shows.
+class PictureView : public Control {
+public:
+    PictureView(Form& form, Rect place, const char* name);
+
+    // Replaces the picture with the file's only when the whole file has been read; otherwise the
+    // old picture stays and the core's Failure reaches the caller. An empty file blanks the area.
+    void load(const std::string& path);
+};
 
 } // namespace platform
