@@ -1,15 +1,15 @@
-#include "platform/accessibility.h"
+#include "platform/qt/accessibility.h"
 
-#include "platform/controls.h"
-#include "platform/picture_view.h"
-#include "platform/window.h"
+#include "platform/qt/controls_qt.h"
+#include "platform/qt/picture_view.h"
+#include "platform/qt/window_qt.h"
 
 #include <QAccessible>
 #include <QAccessibleWidget>
 #include <QCoreApplication>
 #include <QWidget>
 
-namespace platform {
+namespace platform::qt {
 
 namespace {
 
@@ -17,7 +17,7 @@ namespace {
 // does what a click does, for those who cannot point at it. It stays out of the tab order.
 class LinkLine : public QAccessibleWidget {
 public:
-    explicit LinkLine(ClickLabel* line)
+    explicit LinkLine(Label* line)
         : QAccessibleWidget(line, QAccessible::Link)
     {
     }
@@ -35,11 +35,11 @@ public:
     void doAction(const QString& action) override
     {
         if (action == pressAction())
-            QMetaObject::invokeMethod(line(), &ClickLabel::clicked, Qt::QueuedConnection);
+            QMetaObject::invokeMethod(line(), &Label::clicked, Qt::QueuedConnection);
     }
 
 private:
-    ClickLabel* line() const { return static_cast<ClickLabel*>(widget()); }
+    Label* line() const { return static_cast<Label*>(widget()); }
 };
 
 // Where announcements are shown to screen readers: an empty widget in the window, outside the
@@ -61,7 +61,7 @@ QAccessibleInterface* interface_for(const QString&, QObject* object)
         return new QAccessibleWidget(picture, QAccessible::Graphic);
     if (auto* announcement = qobject_cast<Announcement*>(object))
         return new QAccessibleWidget(announcement, QAccessible::Notification);
-    if (auto* line = qobject_cast<ClickLabel*>(object))
+    if (auto* line = qobject_cast<Label*>(object); line && line->clickable())
         return new LinkLine(line);
     return nullptr;
 }
@@ -100,6 +100,6 @@ void announce(QWidget* control, const QString& message)
     announcement->show();
 }
 
-} // namespace platform
+} // namespace platform::qt
 
 #include "accessibility.moc"

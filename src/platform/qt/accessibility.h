@@ -4,7 +4,7 @@
 
 class QWidget;
 
-namespace platform {
+namespace platform::qt {
 
 // Names a control for screen readers.
 void describe(QWidget* control, const QString& name, const QString& description);
@@ -13,4 +13,4 @@ void describe(QWidget* control, const QString& name, const QString& description)
 // message again is spoken again.
 void announce(QWidget* control, const QString& message);
 
-} // namespace platform
+} // namespace platform::qt

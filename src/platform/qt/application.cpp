@@ -1,20 +1,24 @@
 #include "platform/application.h"
 
+#include "core/titles.h"
 #include "platform/error_box.h"
-#include "platform/fonts.h"
+#include "platform/qt/application_qt.h"
+#include "platform/qt/fonts.h"
+#include "platform/qt/native.h"
 
 #include <QFileInfo>
+#include <QIcon>
+#include <QPixmap>
 #include <QSessionManager>
 #include <QWidget>
 
-namespace platform {
+#include "mainicon.xpm"
+
+namespace platform::qt {
 
 QString application_title(const QString& program_file)
 {
-    QString name = QFileInfo(program_file).fileName().section(u'.', 0, 0);
-    if (name.isEmpty())
-        return name;
-    return name.front() + name.mid(1).toLower();
+    return QString::fromStdString(core::application_title(QFileInfo(program_file).fileName().toStdString()));
 }
 
 Application::Application(int& argc, char** argv)
@@ -24,8 +28,9 @@ Application::Application(int& argc, char** argv)
     // The menu entry's name: a Wayland desktop finds the entry's icon and name by it. On X11 the
     // entry matches the window class instead, which the program file's name gives.
     setDesktopFileName(QStringLiteral(MIRABUND_APP_ID));
+    setWindowIcon(QIcon(QPixmap(mainicon_xpm)));
     // The windows' own font as the default: loaded once, before any control exists.
-    setFont(design_font(sans_serif, 11));
+    setFont(design_font({Face::sans_serif, 11}));
     connect(this, &QGuiApplication::commitDataRequest, this, &Application::agree_to_end_session);
 }
 
@@ -54,6 +59,34 @@ bool Application::notify(QObject* receiver, QEvent* event)
     bool handled = false;
     guarded([&] { handled = QApplication::notify(receiver, event); });
     return handled;
+}
+
+} // namespace platform::qt
+
+namespace platform {
+
+struct Application::Native {
+    Native(int& argc, char** argv)
+        : application(argc, argv)
+    {
+    }
+
+    qt::Application application;
+};
+
+Application::Application(int& argc, char** argv)
+    : native_(std::make_unique<Native>(argc, argv))
+{
+}
+
+Application::~Application() = default;
+
+int Application::run(Form& main_window)
+{
+    QWidget* window = qt::widget(main_window);
+    native_->application.set_main_window(window);
+    window->show();
+    return QApplication::exec();
 }
 
 } // namespace platform

@@ -4,14 +4,15 @@
 
 class QSessionManager;
 
-namespace platform {
+namespace platform::qt {
 
-// The program's name where the desktop shows one apart from its windows: the program
-// file's name without directory, cut before its first ".", lower case after the first character.
+// The program's name where the desktop shows one apart from its windows: core::application_title
+// of the program file's name without its folder.
 QString application_title(const QString& program_file);
 
-// The application object: named by application_title, and catching what an event
-// delivery raises so that a failure shows the error box instead of ending the program.
+// The application object: named by application_title, with the program's icon and the desktop's
+// name for it, and catching what an event delivery raises so that a failure shows the error box
+// instead of ending the program.
 class Application : public QApplication {
     Q_OBJECT
 public:
@@ -31,4 +32,4 @@ private:
     QWidget* main_window = nullptr;
 };
 
-} // namespace platform
+} // namespace platform::qt

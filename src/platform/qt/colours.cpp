@@ -1,9 +1,9 @@
-#include "platform/colours.h"
+#include "platform/qt/colours.h"
 
 #include <QPalette>
 #include <QWidget>
 
-namespace platform {
+namespace platform::qt {
 
 void paint_own_background(QWidget* control, const QColor& background, const QColor& text)
 {
@@ -16,4 +16,4 @@ void paint_own_background(QWidget* control, const QColor& background, const QCol
     control->setPalette(palette);
 }
 
-} // namespace platform
+} // namespace platform::qt

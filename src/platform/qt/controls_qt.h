@@ -7,7 +7,7 @@
 
 class QButtonGroup;
 
-namespace platform {
+namespace platform::qt {
 
 // A control that, hidden while it holds the keyboard focus, leaves the window with no
 // focused control instead of handing the focus on; the window's next activation or the
@@ -55,21 +55,30 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 };
 
-using Label = DropsFocusWhenHidden<QLabel>;
-
 // A text label that reports clicks, with a tooltip after a short rest of the pointer.
-class ClickLabel : public DropsFocusWhenHidden<QLabel> {
+class Label : public DropsFocusWhenHidden<QLabel> {
     Q_OBJECT
 public:
-    explicit ClickLabel(QWidget* parent);
+    explicit Label(QWidget* parent);
 
+    // Placed by its corner alone, it takes the size of its text whenever the caption changes.
+    void size_to_text();
+    void set_caption(const QString& caption);
     void set_tooltip(const QString& text, int wake_up_ms, int duration_ms);
+
+    // A label that a click serves is a link to screen readers.
+    void make_clickable();
+    bool clickable() const { return serves_clicks; }
 
 signals:
     void clicked();
 
 protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
+
+private:
+    bool sized_to_text = false;
+    bool serves_clicks = false;
 };
 
 // A framed group of radio buttons in one column, one of them always selected.
@@ -106,4 +115,4 @@ Widget* placed(Widget* control, QPoint place, const char* name)
     return control;
 }
 
-} // namespace platform
+} // namespace platform::qt

@@ -1,5 +1,8 @@
 #include "platform/error_box.h"
 
+#include "core/titles.h"
+#include "platform/qt/native.h"
+
 #include <QApplication>
 #include <QGridLayout>
 #include <QMessageBox>
@@ -40,10 +43,10 @@ void run_box(const QString& text, QWidget* owner)
     box.exec();
 }
 
-void message_box(const QString& text)
+void message_box(const std::string& text)
 {
     const QPointer<QWidget> active = QApplication::activeWindow();
-    run_box(text, active);
+    run_box(qt::from_utf8(text), active);
     // The window returns to where it was, its focus widget with it; only once the box is gone.
     // Closed, the box can stay Qt's focus window without a native window, and Qt 6.4's Wayland
     // shell (Debian 12) reads the focus window's native window unchecked when it activates
@@ -60,16 +63,9 @@ ErrorBox& current_box()
 
 } // namespace
 
-QString error_box_text(const QString& message)
+void show_error(const std::string& message)
 {
-    if (!message.isEmpty() && message.back() > u'.')
-        return message + u'.';
-    return message;
-}
-
-void show_error(const QString& message)
-{
-    current_box()(error_box_text(message));
+    current_box()(core::error_box_text(message));
 }
 
 ErrorBox replace_error_box(ErrorBox box)

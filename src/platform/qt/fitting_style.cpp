@@ -1,4 +1,4 @@
-#include "platform/fitting_style.h"
+#include "platform/qt/fitting_style.h"
 
 #include <QLineEdit>
 #include <QPainter>
@@ -6,7 +6,7 @@
 
 #include <algorithm>
 
-namespace platform {
+namespace platform::qt {
 
 namespace {
 
@@ -104,4 +104,4 @@ void fit_to_design(QWidget* control)
     control->setStyle(style);
 }
 
-} // namespace platform
+} // namespace platform::qt

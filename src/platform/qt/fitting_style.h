@@ -2,7 +2,7 @@
 
 #include <QProxyStyle>
 
-namespace platform {
+namespace platform::qt {
 
 // The desktop's style for the few controls that the design made smaller than some styles need:
 // the answer and count fields and the radio items. It draws them as the desktop's style does,
@@ -24,4 +24,4 @@ public:
 // Draws the control with the desktop's style, fitted to its designed size.
 void fit_to_design(QWidget* control);
 
-} // namespace platform
+} // namespace platform::qt

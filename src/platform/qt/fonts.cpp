@@ -1,11 +1,11 @@
-#include "platform/fonts.h"
+#include "platform/qt/fonts.h"
 
 #include <QFontDatabase>
 #include <QStringList>
 
 #include <array>
 
-namespace platform {
+namespace platform::qt {
 
 namespace {
 
@@ -27,22 +27,22 @@ const QStringList& families(Face face)
     static const std::array<QStringList, 2> by_face = [] {
         const QStringList all = QFontDatabase::families();
         std::array<QStringList, 2> lists;
-        lists[sans_serif] = installed(all, {"MS Sans Serif", "Liberation Sans", "Arial"});
-        lists[arial] = installed(all, {"Arial", "Liberation Sans"});
+        lists[int(Face::sans_serif)] = installed(all, {"MS Sans Serif", "Liberation Sans", "Arial"});
+        lists[int(Face::arial)] = installed(all, {"Arial", "Liberation Sans"});
         return lists;
     }();
-    return by_face[face];
+    return by_face[int(face)];
 }
 
 } // namespace
 
-QFont design_font(Face face, int pixel_size, bool bold)
+QFont design_font(const Font& font)
 {
-    QFont font;
-    font.setFamilies(families(face));
-    font.setPixelSize(pixel_size);
-    font.setBold(bold);
-    return font;
+    QFont made;
+    made.setFamilies(families(font.face));
+    made.setPixelSize(font.pixel_size);
+    made.setBold(font.bold);
+    return made;
 }
 
-} // namespace platform
+} // namespace platform::qt

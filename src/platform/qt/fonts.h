@@ -1,14 +1,13 @@
 #pragma once
 
+#include "platform/geometry.h"
+
 #include <QFont>
 
-namespace platform {
+namespace platform::qt {
 
-// The windows are designed in "MS Sans Serif" and "Arial"; where those are missing, the
-// metric-compatible Liberation Sans stands in.
-enum Face { sans_serif, arial };
+// The design's font; where "MS Sans Serif" or "Arial" is missing, the metric-compatible
+// Liberation Sans stands in.
+QFont design_font(const Font& font);
 
-// A font as the design gives it: character height in pixels, as laid out for 96 pixels per inch.
-QFont design_font(Face face, int pixel_size, bool bold = false);
-
-} // namespace platform
+} // namespace platform::qt

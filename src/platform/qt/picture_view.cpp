@@ -1,4 +1,4 @@
-#include "platform/picture_view.h"
+#include "platform/qt/picture_view.h"
 
 #include "core/bitmap.h"
 
@@ -6,7 +6,7 @@
 
 #include <cmath>
 
-namespace platform {
+namespace platform::qt {
 
 namespace {
 
@@ -64,4 +64,4 @@ void PictureView::paintEvent(QPaintEvent*)
     painter.drawImage(corner, shown);
 }
 
-} // namespace platform
+} // namespace platform::qt

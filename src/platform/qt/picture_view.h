@@ -5,7 +5,7 @@
 
 #include <string>
 
-namespace platform {
+namespace platform::qt {
 
 // A picture area that shows a bitmap file at its own size, centred; a larger picture is
 // cut at the edges, around a smaller one the window's background shows.
@@ -30,4 +30,4 @@ private:
     QImage shown;
 };
 
-} // namespace platform
+} // namespace platform::qt

@@ -1,12 +1,15 @@
-#include "platform/text_area.h"
+#include "platform/qt/text_area.h"
 
 #include <QMimeData>
 
-namespace platform {
+namespace platform::qt {
 
 TextArea::TextArea(const QString& text, QWidget* parent)
     : QPlainTextEdit(text, parent)
 {
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setTabChangesFocus(true);
 }
 
 void TextArea::insertFromMimeData(const QMimeData* source)
@@ -15,4 +18,4 @@ void TextArea::insertFromMimeData(const QMimeData* source)
         QPlainTextEdit::insertFromMimeData(source);
 }
 
-} // namespace platform
+} // namespace platform::qt

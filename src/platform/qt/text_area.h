@@ -2,10 +2,10 @@
 
 #include <QPlainTextEdit>
 
-namespace platform {
+namespace platform::qt {
 
-// A multi-line text field that takes every paste and drop safely: what holds nothing to
-// insert inserts nothing.
+// A multi-line text field, word-wrapped, without scroll bars, where Tab moves the focus on, that
+// takes every paste and drop safely: what holds nothing to insert inserts nothing.
 //
 // Qt 6.4's text control (Debian 12) compares the first format that a paste offers with
 // "text/markdown" without asking whether there is one; a clipboard or selection that holds
@@ -21,4 +21,4 @@ protected:
     void insertFromMimeData(const QMimeData* source) override;
 };
 
-} // namespace platform
+} // namespace platform::qt

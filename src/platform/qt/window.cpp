@@ -1,6 +1,9 @@
 #include "platform/window.h"
 
-#include "platform/x11.h"
+#include "platform/error_box.h"
+#include "platform/qt/fonts.h"
+#include "platform/qt/native.h"
+#include "platform/qt/x11.h"
 
 #include <QScreen>
 #include <QWindow>
@@ -8,7 +11,7 @@
 #include <algorithm>
 #include <cmath>
 
-namespace platform {
+namespace platform::qt {
 
 Form::Form(QRect designed)
     : outer_geometry(designed)
@@ -30,9 +33,22 @@ Form::Form(QRect designed)
     resize(outer_geometry.size());
 }
 
+// Qt names the owner to an X11 window manager only for a dialog; the hints give it the ordinary
+// frame all the same, with minimise and maximise boxes.
+void Form::belong_to(Form& owner)
+{
+    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint
+                   | Qt::WindowCloseButtonHint);
+    create();
+    owner.winId();
+    windowHandle()->setTransientParent(owner.windowHandle());
+}
+
 bool Form::event(QEvent* event)
 {
     const bool handled = QScrollArea::event(event);
+    if (event->type() == QEvent::Show && !event->spontaneous())
+        emit opened();
     switch (event->type()) {
     case QEvent::Show:
         // Sent before the window is mapped, so the window manager frames it in place at once.
@@ -178,6 +194,64 @@ void Form::update_extent()
 {
     const QRect visible = client()->childrenRect();
     client()->setMinimumSize(visible.isEmpty() ? QSize() : QSize(visible.right() + 1, visible.bottom() + 1));
+}
+
+} // namespace platform::qt
+
+namespace platform {
+
+Form::Form(Rect designed, const char* name, Form* owner)
+    : native_(std::make_unique<Native>(QRect(designed.left, designed.top, designed.width, designed.height)))
+{
+    native_->window->setObjectName(QLatin1String(name));
+    if (owner)
+        native_->window->belong_to(*qt::widget(*owner));
+}
+
+Form::~Form() = default;
+
+void Form::set_title(std::string_view title)
+{
+    native_->window->setWindowTitle(qt::from_utf8(title));
+}
+
+void Form::set_font(const Font& font)
+{
+    native_->window->setFont(qt::design_font(font));
+}
+
+void Form::set_tab_order(std::initializer_list<Control*> controls)
+{
+    const Control* before = nullptr;
+    for (const Control* control : controls) {
+        if (before)
+            QWidget::setTabOrder(qt::widget(*before), qt::widget(*control));
+        before = control;
+    }
+}
+
+void Form::show_in_front()
+{
+    qt::Form* window = native_->window.get();
+    window->show();
+    window->raise();
+    window->activateWindow();
+}
+
+void Form::close()
+{
+    native_->window->close();
+}
+
+bool Form::visible() const
+{
+    return native_->window->isVisible();
+}
+
+void Form::on_open(Handler handler)
+{
+    qt::Form* window = native_->window.get();
+    QObject::connect(window, &qt::Form::opened, window, [handler = std::move(handler)] { guarded(handler); });
 }
 
 } // namespace platform

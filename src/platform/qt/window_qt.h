@@ -5,7 +5,7 @@
 
 #include <optional>
 
-namespace platform {
+namespace platform::qt {
 
 // A window laid out in fixed places: its controls keep their places and sizes when it is
 // resized, and scroll bars appear when it is smaller than its visible controls.
@@ -18,6 +18,14 @@ public:
 
     // The parent of the window's controls.
     QWidget* client() const { return widget(); }
+
+    // The window stays in front of owner, is minimised and restored with it, and has no taskbar
+    // button of its own.
+    void belong_to(Form& owner);
+
+signals:
+    // The program opened the window: not sent when it comes back from the taskbar.
+    void opened();
 
 protected:
     bool event(QEvent* event) override;
@@ -43,4 +51,4 @@ private:
 // cannot hold the controls' extent, and rounded up to a multiple of step, the resize increment.
 QSize fitted_client_size(QSize designed_outer, QSize frame, QSize controls, int step);
 
-} // namespace platform
+} // namespace platform::qt

@@ -1,4 +1,4 @@
-#include "platform/x11.h"
+#include "platform/qt/x11.h"
 
 #include <QGuiApplication>
 
@@ -8,7 +8,7 @@
 #include <memory>
 #include <string_view>
 
-namespace platform::x11 {
+namespace platform::qt::x11 {
 
 namespace {
 
@@ -111,4 +111,4 @@ std::optional<QMargins> frame_extent(WId window)
     return QMargins(int(widths[0]), int(widths[2]), int(widths[1]), int(widths[3]));
 }
 
-} // namespace platform::x11
+} // namespace platform::qt::x11

@@ -9,7 +9,7 @@
 
 // What Qt's API cannot give on X11: a window's place and size in the screen's own pixels,
 // which Qt would round to logical pixels on a scaled desktop.
-namespace platform::x11 {
+namespace platform::qt::x11 {
 
 // Whether the program runs on X11; the functions below do nothing elsewhere.
 bool available();
@@ -28,4 +28,4 @@ void resize(WId window, QSize size);
 // What the frame adds on each side of the window, as the window manager tells it.
 std::optional<QMargins> frame_extent(WId window);
 
-} // namespace platform::x11
+} // namespace platform::qt::x11
