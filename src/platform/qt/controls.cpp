@@ -125,6 +125,14 @@ void Label::set_caption(const QString& caption)
         adjustSize();
 }
 
+// The window's font reaches a label made before it was set.
+void Label::changeEvent(QEvent* event)
+{
+    QLabel::changeEvent(event);
+    if (event->type() == QEvent::FontChange && sized_to_text && !text().isEmpty())
+        adjustSize();
+}
+
 void Label::set_tooltip(const QString& text, int wake_up_ms, int duration_ms)
 {
     auto* style = new ToolTipDelay(wake_up_ms);

@@ -61,7 +61,8 @@ class Label : public DropsFocusWhenHidden<QLabel> {
 public:
     explicit Label(QWidget* parent);
 
-    // Placed by its corner alone, it takes the size of its text whenever the caption changes.
+    // Placed by its corner alone, it takes the size of its text whenever the caption or the font
+    // changes.
     void size_to_text();
     void set_caption(const QString& caption);
     void set_tooltip(const QString& text, int wake_up_ms, int duration_ms);
@@ -75,6 +76,7 @@ signals:
 
 protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
     bool sized_to_text = false;
