@@ -6,6 +6,7 @@
 
 #include "exercise/Unit_mirabund.h"
 #include "platform/application.h"
+#include "platform/qt/native.h"
 
 #include <QDir>
 #include <QPushButton>
@@ -15,6 +16,8 @@
 #include <chrono>
 #include <cstdio>
 #include <ctime>
+
+using platform::qt::widget;
 
 namespace {
 
@@ -39,15 +42,15 @@ int main(int argc, char** argv)
     QDir::setCurrent(QStringLiteral(MIRABUND_BUILD_DIR));
 
     Unit_mirabund::TForm1 form;
-    form.show();
-    if (!QTest::qWaitForWindowExposed(&form))
+    widget(form)->show();
+    if (!QTest::qWaitForWindowExposed(widget(form)))
         qFatal("The window was not shown");
-    QTest::mouseClick(form.findChild<QPushButton*>("BtStart"), Qt::LeftButton);
+    QTest::mouseClick(widget(form)->findChild<QPushButton*>("BtStart"), Qt::LeftButton);
     QTest::qWait(1000); // the question's first paints are not idling
 
     const double before = process_seconds();
-    QTimer::singleShot(measured, &application, &QCoreApplication::quit);
-    application.exec();
+    QTimer::singleShot(measured, qApp, &QCoreApplication::quit);
+    QCoreApplication::exec();
     const double share = (process_seconds() - before) / double(measured.count());
 
     char figure[64];

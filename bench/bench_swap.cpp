@@ -12,6 +12,7 @@
 
 #include "exercise/Unit_mirabund.h"
 #include "platform/application.h"
+#include "platform/qt/native.h"
 
 #include <benchmark/benchmark.h>
 
@@ -20,6 +21,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
+
+using platform::qt::widget;
 
 namespace {
 
@@ -63,12 +66,12 @@ void show_exposed(QWidget& window)
 void swap_ours(benchmark::State& state)
 {
     Unit_mirabund::TForm1 form;
-    show_exposed(form);
-    form.findChildren<QRadioButton*>().constLast()->click();
-    QTest::mouseClick(form.findChild<QPushButton*>("BtStart"), Qt::LeftButton);
+    show_exposed(*widget(form));
+    widget(form)->findChildren<QRadioButton*>().constLast()->click();
+    QTest::mouseClick(widget(form)->findChild<QPushButton*>("BtStart"), Qt::LeftButton);
     paint_pending();
-    auto* answer = form.findChild<QLineEdit*>("Edit1");
-    PaintCounter paints(form.findChild<QWidget*>("Image1"));
+    auto* answer = widget(form)->findChild<QLineEdit*>("Edit1");
+    PaintCounter paints(widget(form)->findChild<QWidget*>("Image1"));
     long right = 0;
     for (auto _ : state) {
         if (Unit_mirabund::anzahl_richtige == 9)

@@ -1,8 +1,7 @@
 #pragma once
 
-#include "platform/controls.h"
 #include "platform/error_box.h"
-#include "platform/window.h"
+#include "platform/qt/native.h"
 #include "working_directory.h"
 
 #include <QStringList>
@@ -11,7 +10,8 @@
 class ErrorBoxSpy {
 public:
     ErrorBoxSpy()
-        : previous(platform::replace_error_box([this](const QString& text) { texts.append(text); }))
+        : previous(platform::replace_error_box(
+            [this](const std::string& text) { texts.append(QString::fromStdString(text)); }))
     {
     }
     ~ErrorBoxSpy() { platform::replace_error_box(std::move(previous)); }
@@ -26,7 +26,7 @@ private:
 inline QStringList visible(const platform::Form& form)
 {
     QStringList names;
-    for (const QWidget* control : form.client()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+    for (const QWidget* control : platform::qt::client(form)->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
         if (control->isVisible())
             names.append(control->objectName());
     names.sort();

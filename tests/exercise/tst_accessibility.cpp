@@ -8,6 +8,9 @@
 #include <QPushButton>
 #include <QTest>
 
+using platform::qt::client;
+using platform::qt::widget;
+
 class TstAccessibility : public QObject {
     Q_OBJECT
 
@@ -26,7 +29,7 @@ void TstAccessibility::every_control_has_german_name_and_description()
     ErrorBoxSpy box;
     Unit_mirabund::TForm1 form;
     QStringList names;
-    for (QWidget* control : form.client()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+    for (QWidget* control : client(form)->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
         QAccessibleInterface* access = QAccessible::queryAccessibleInterface(control);
         QVERIFY2(!access->text(QAccessible::Name).isEmpty(), qPrintable(control->objectName()));
         QVERIFY2(!access->text(QAccessible::Description).isEmpty(), qPrintable(control->objectName()));
@@ -46,8 +49,8 @@ class Listened : public QObject {
 public:
     Listened()
     {
-        form.show();
-        QVERIFY(QTest::qWaitForWindowActive(&form));
+        widget(form)->show();
+        QVERIFY(QTest::qWaitForWindowActive(widget(form)));
         qApp->installEventFilter(this);
     }
 
@@ -78,14 +81,15 @@ public:
 void TstAccessibility::verdicts_are_announced_each_time()
 {
     Listened window;
-    QTest::mouseClick(window.form.findChild<QPushButton*>("BtStart"), Qt::LeftButton);
+    QTest::mouseClick(widget(window.form)->findChild<QPushButton*>("BtStart"), Qt::LeftButton);
     window.told.clear();
     window.type_quantity((Unit_mirabund::aktuelle_zahl + 1) % 10);
     window.type_quantity((Unit_mirabund::aktuelle_zahl + 1) % 10);
     window.type_quantity(Unit_mirabund::aktuelle_zahl);
     const QString wrong = "Leider falsch, versuch es noch einmal";
     QCOMPARE(window.told, (QStringList{wrong, wrong, "Richtig! Richtige: 1"}));
-    QAccessibleInterface* answer = QAccessible::queryAccessibleInterface(window.form.findChild<QLineEdit*>("Edit1"));
+    QAccessibleInterface* answer
+        = QAccessible::queryAccessibleInterface(widget(window.form)->findChild<QLineEdit*>("Edit1"));
     QCOMPARE(answer->text(QAccessible::Name), "Antwort");
     QCOMPARE(answer->text(QAccessible::Description), "Tippe die Anzahl der blauen Dinge ein");
 }
@@ -112,10 +116,10 @@ void TstAccessibility::pause_and_end_are_announced_after_the_focus_moved()
     QFETCH(int, right_answers);
     QFETCH(QStringList, last_told);
     Listened window;
-    auto* answer = window.form.findChild<QLineEdit*>("Edit1");
+    auto* answer = widget(window.form)->findChild<QLineEdit*>("Edit1");
     for (int i = 0; i < right_answers; ++i) {
         if (!answer->isVisible())
-            QTest::mouseClick(window.form.findChild<QPushButton*>("BtStart"), Qt::LeftButton);
+            QTest::mouseClick(widget(window.form)->findChild<QPushButton*>("BtStart"), Qt::LeftButton);
         window.type_quantity(Unit_mirabund::aktuelle_zahl);
     }
     QCOMPARE(window.told.mid(window.told.size() - last_told.size()), last_told);
@@ -128,11 +132,12 @@ void TstAccessibility::windows_picture_and_copyright_line_have_their_roles()
     WorkingDirectory here;
     ErrorBoxSpy box;
     Unit_mirabund::TForm1 form;
-    QAccessibleInterface* window = QAccessible::queryAccessibleInterface(&form);
+    QAccessibleInterface* window = QAccessible::queryAccessibleInterface(widget(form));
     QCOMPARE(window->role(), QAccessible::Window);
     QCOMPARE(window->text(QAccessible::Name), "Mirabund");
-    QCOMPARE(QAccessible::queryAccessibleInterface(form.findChild<QWidget*>("Image1"))->role(), QAccessible::Graphic);
-    QAccessibleInterface* line = QAccessible::queryAccessibleInterface(form.findChild<QWidget*>("Label3"));
+    QCOMPARE(QAccessible::queryAccessibleInterface(widget(form)->findChild<QWidget*>("Image1"))->role(),
+             QAccessible::Graphic);
+    QAccessibleInterface* line = QAccessible::queryAccessibleInterface(widget(form)->findChild<QWidget*>("Label3"));
     QCOMPARE(line->role(), QAccessible::Link);
     QVERIFY(line->text(QAccessible::Name).startsWith("© 2024"));
     QCOMPARE(line->text(QAccessible::Description), "Öffnet die Lizenzbedingungen");
@@ -144,15 +149,15 @@ void TstAccessibility::copyright_line_opens_the_licence_window_by_its_action()
     WorkingDirectory here;
     ErrorBoxSpy box;
     Unit_mirabund::TForm1 form;
-    QWidget licence;
-    form.set_licence_window(&licence);
-    auto* line = form.findChild<QWidget*>("Label3");
+    platform::Form licence({0, 0, 200, 100}, "FormLizenz");
+    form.set_licence_window(licence);
+    auto* line = widget(form)->findChild<QWidget*>("Label3");
     QCOMPARE(line->focusPolicy(), Qt::NoFocus);
     QAccessibleActionInterface* action = QAccessible::queryAccessibleInterface(line)->actionInterface();
     QVERIFY(action);
     QCOMPARE(action->actionNames(), QStringList{QAccessibleActionInterface::pressAction()});
     action->doAction(QAccessibleActionInterface::pressAction());
-    QTRY_VERIFY(licence.isVisible());
+    QTRY_VERIFY(widget(licence)->isVisible());
 }
 
 QTEST_MAIN(TstAccessibility)

@@ -2,6 +2,8 @@
 #include "core/rules.h"
 #include "exercise/Unit_mirabund.h"
 
+#include "platform/qt/controls_qt.h"
+#include "platform/qt/picture_view.h"
 #include "test_support.h"
 
 #include <QApplication>
@@ -12,6 +14,7 @@
 #include <QPushButton>
 #include <QTest>
 
+using platform::qt::widget;
 using Unit_mirabund::aktuelle_zahl;
 using Unit_mirabund::anzahl_richtige;
 
@@ -22,21 +25,24 @@ class Exercise {
 public:
     Exercise()
     {
-        form.show();
-        QVERIFY(QTest::qWaitForWindowActive(&form));
+        widget(form)->show();
+        QVERIFY(QTest::qWaitForWindowActive(widget(form)));
     }
 
     template <class T = QWidget>
     T* control(const char* name) const
     {
-        return form.findChild<T*>(name);
+        return widget(form)->findChild<T*>(name);
     }
 
     QLineEdit* answer() const { return control<QLineEdit>("Edit1"); }
     QString count() const { return control<QLineEdit>("Edit2")->text(); }
     QPushButton* start_button() const { return control<QPushButton>("BtStart"); }
 
-    void choose_bound(int bound) { form.findChild<platform::RadioGroup*>("RGAuswahl")->set_item_index(bound - 3); }
+    void choose_bound(int bound)
+    {
+        widget(form)->findChild<platform::qt::RadioGroup*>("RGAuswahl")->set_item_index(bound - 3);
+    }
     void start() { QTest::mouseClick(start_button(), Qt::LeftButton); }
     void stop() { QTest::mouseClick(control<QPushButton>("BtStop"), Qt::LeftButton); }
 
@@ -57,8 +63,8 @@ public:
         other.show();
         other.activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(&other));
-        form.activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(&form));
+        widget(form)->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(widget(form)));
     }
 
     void answer_right() { type(QString::number(aktuelle_zahl)); }
@@ -74,7 +80,7 @@ public:
         }
     }
 
-    const QImage& picture() const { return control<platform::PictureView>("Image1")->picture(); }
+    const QImage& picture() const { return control<platform::qt::PictureView>("Image1")->picture(); }
 
     // The picture on screen is the file's.
     bool shows(const std::string& path) const
@@ -347,7 +353,7 @@ void TstExerciseLogic::stop_returns_to_start_screen()
     QVERIFY(e.shows(core::start_picture));
     QCOMPARE(e.start_button()->text(), "Start");
     QCOMPARE(anzahl_richtige, 0);
-    QCOMPARE(e.form.focusWidget(), nullptr);
+    QCOMPARE(widget(e.form)->focusWidget(), nullptr);
 
     e.start();
     QCOMPARE(e.count(), "0");
@@ -372,7 +378,7 @@ void TstExerciseLogic::reactivation_gives_focus_back()
     Exercise e;
     e.start();
     e.stop();
-    QCOMPARE(e.form.focusWidget(), nullptr);
+    QCOMPARE(widget(e.form)->focusWidget(), nullptr);
     e.reactivate();
     QVERIFY(e.start_button()->hasFocus());
 

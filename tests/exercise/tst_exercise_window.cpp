@@ -1,6 +1,7 @@
 #include "exercise/Unit_mirabund.h"
 
 #include "ink.h"
+#include "platform/qt/picture_view.h"
 #include "test_support.h"
 
 #include <QApplication>
@@ -19,6 +20,8 @@
 
 #include <sys/stat.h>
 
+using platform::qt::client;
+using platform::qt::widget;
 using Unit_mirabund::TForm1;
 
 class TstExerciseWindow : public QObject {
@@ -40,36 +43,36 @@ void TstExerciseWindow::has_initial_state()
     WorkingDirectory here;
     ErrorBoxSpy box;
     TForm1 form;
-    form.show();
-    QVERIFY(QTest::qWaitForWindowActive(&form));
+    widget(form)->show();
+    QVERIFY(QTest::qWaitForWindowActive(widget(form)));
 
     QCOMPARE(box.texts, QStringList());
-    QCOMPARE(form.windowTitle(), "Mirabund");
+    QCOMPARE(widget(form)->windowTitle(), "Mirabund");
     QCOMPARE(visible(form), (QStringList{"BtStart", "Image1", "Label3", "RGAuswahl"}));
 
-    QCOMPARE(form.findChild<QPushButton*>("BtStart")->text(), "Start");
-    QVERIFY(form.findChild<QPushButton*>("BtStart")->hasFocus());
-    QCOMPARE(form.findChild<QLabel*>("Label2")->text(), "Tipp` ein geschwind wie viel da sind?");
-    QCOMPARE(form.findChild<QLabel*>("Label1")->text(), "Richtige");
-    QVERIFY(form.findChild<QLineEdit*>("Edit1")->text().isEmpty());
-    QCOMPARE(form.findChild<QLineEdit*>("Edit1")->palette().color(QPalette::Base), QColor(255, 255, 0));
-    QVERIFY(form.findChild<QLineEdit*>("Edit2")->isReadOnly());
+    QCOMPARE(widget(form)->findChild<QPushButton*>("BtStart")->text(), "Start");
+    QVERIFY(widget(form)->findChild<QPushButton*>("BtStart")->hasFocus());
+    QCOMPARE(widget(form)->findChild<QLabel*>("Label2")->text(), "Tipp` ein geschwind wie viel da sind?");
+    QCOMPARE(widget(form)->findChild<QLabel*>("Label1")->text(), "Richtige");
+    QVERIFY(widget(form)->findChild<QLineEdit*>("Edit1")->text().isEmpty());
+    QCOMPARE(widget(form)->findChild<QLineEdit*>("Edit1")->palette().color(QPalette::Base), QColor(255, 255, 0));
+    QVERIFY(widget(form)->findChild<QLineEdit*>("Edit2")->isReadOnly());
     QCOMPARE(Unit_mirabund::anzahl_richtige, 0);
     QCOMPARE(Unit_mirabund::bild_tabelle[0], "./bilder/fzb_00_blau.bmp");
     QCOMPARE(Unit_mirabund::bild_tabelle[10], "./bilder/fzb_10_blau.bmp");
 
     QStringList items;
-    for (QRadioButton* item : form.findChildren<QRadioButton*>())
+    for (QRadioButton* item : widget(form)->findChildren<QRadioButton*>())
         items.append(item->text() + (item->isChecked() ? "*" : ""));
     QCOMPARE(items, (QStringList{"3*", "4", "5", "6", "7", "8", "9", "10"}));
 
     QStringList tooltips;
-    for (QWidget* control : form.findChildren<QWidget*>())
+    for (QWidget* control : widget(form)->findChildren<QWidget*>())
         if (!control->toolTip().isEmpty())
             tooltips.append(control->objectName() + ": " + control->toolTip());
     QCOMPARE(tooltips, QStringList{"Label3: Lizenzbedingungen"});
-    QCOMPARE(form.findChild<QLabel*>("Label3")->toolTipDuration(), 2500);
-    QCOMPARE(form.findChild<QLabel*>("Label3")->style()->styleHint(QStyle::SH_ToolTip_WakeUpDelay), 500);
+    QCOMPARE(widget(form)->findChild<QLabel*>("Label3")->toolTipDuration(), 2500);
+    QCOMPARE(widget(form)->findChild<QLabel*>("Label3")->style()->styleHint(QStyle::SH_ToolTip_WakeUpDelay), 500);
 }
 
 void TstExerciseWindow::places_controls_as_designed_data()
@@ -99,11 +102,11 @@ void TstExerciseWindow::places_controls_as_designed()
     WorkingDirectory here;
     ErrorBoxSpy box;
     TForm1 form;
-    form.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&form));
-    const QWidget* control = form.findChild<QWidget*>(name);
+    widget(form)->show();
+    QVERIFY(QTest::qWaitForWindowExposed(widget(form)));
+    const QWidget* control = widget(form)->findChild<QWidget*>(name);
     QVERIFY(control);
-    QCOMPARE(control->parentWidget(), form.client());
+    QCOMPARE(control->parentWidget(), client(form));
     if (place.width() < 0) {
         QCOMPARE(control->pos(), place.topLeft());
         QCOMPARE(control->size(), control->sizeHint());
@@ -119,7 +122,7 @@ void TstExerciseWindow::shows_start_picture_centred()
     WorkingDirectory here;
     ErrorBoxSpy box;
     TForm1 form;
-    auto* view = form.findChild<platform::PictureView*>("Image1");
+    auto* view = widget(form)->findChild<platform::qt::PictureView*>("Image1");
     QCOMPARE(view->picture().size(), QSize(400, 225));
     QCOMPARE(view->grab().toImage().pixel(10, 10), view->picture().pixel(10, 10));
 }
@@ -144,8 +147,8 @@ void TstExerciseWindow::opens_after_error_box_when_start_picture_unreadable()
     }
     ErrorBoxSpy box;
     TForm1 form;
-    form.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    widget(form)->show();
+    QVERIFY(QTest::qWaitForWindowExposed(widget(form)));
 
     const QString reason = QString::fromLocal8Bit(std::strerror(error));
     QCOMPARE(box.texts,
@@ -153,10 +156,10 @@ void TstExerciseWindow::opens_after_error_box_when_start_picture_unreadable()
                          + "/bilder/bild_start_mirabund.bmp"
                            " kann nicht geöffnet werden. "
                          + reason + "."});
-    QCOMPARE(form.windowTitle(), "Mirabund");
-    QCOMPARE(form.findChild<QLabel*>("Label2")->text(), "Tipp` ein geschwind wie viel da sind?");
-    QVERIFY(form.findChild<platform::PictureView*>("Image1")->picture().isNull());
-    QVERIFY(form.findChild<QPushButton*>("BtStart")->isVisible());
+    QCOMPARE(widget(form)->windowTitle(), "Mirabund");
+    QCOMPARE(widget(form)->findChild<QLabel*>("Label2")->text(), "Tipp` ein geschwind wie viel da sind?");
+    QVERIFY(widget(form)->findChild<platform::qt::PictureView*>("Image1")->picture().isNull());
+    QVERIFY(widget(form)->findChild<QPushButton*>("BtStart")->isVisible());
 }
 
 // A scheme of the desktop, given by its window, text, field and selection colours.
@@ -187,9 +190,9 @@ void TstExerciseWindow::answer_field_readable_under_every_scheme()
     WorkingDirectory here;
     ErrorBoxSpy box;
     TForm1 form;
-    form.show();
-    QTest::mouseClick(form.findChild<QPushButton*>("BtStart"), Qt::LeftButton);
-    auto* answer = form.findChild<QLineEdit*>("Edit1");
+    widget(form)->show();
+    QTest::mouseClick(widget(form)->findChild<QPushButton*>("BtStart"), Qt::LeftButton);
+    auto* answer = widget(form)->findChild<QLineEdit*>("Edit1");
 
     const QSignalBlocker quiet(answer);
     for (const QString& text : QStringList{"?", "7", "??"}) {

@@ -13,6 +13,8 @@
 #include <QTest>
 #include <QWindow>
 
+using platform::qt::client;
+using platform::qt::widget;
 using UnitmainLizenz::TFormLizenz;
 
 namespace {
@@ -22,19 +24,20 @@ class Windows {
 public:
     Windows()
     {
-        Form1.set_licence_window(&FormLizenz);
-        Form1.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&Form1));
+        Form1.set_licence_window(FormLizenz);
+        widget(Form1)->show();
+        QVERIFY(QTest::qWaitForWindowExposed(widget(Form1)));
     }
 
-    QPlainTextEdit* memo() const { return FormLizenz.findChild<QPlainTextEdit*>("Memo1"); }
-    QPushButton* close_button() const { return FormLizenz.findChild<QPushButton*>("BtClose"); }
+    QPlainTextEdit* memo() const { return widget(FormLizenz)->findChild<QPlainTextEdit*>("Memo1"); }
+    QPushButton* close_button() const { return widget(FormLizenz)->findChild<QPushButton*>("BtClose"); }
 
     // A click where the copyright line is on screen, delivered to the window as a user's.
     void click_copyright_line()
     {
-        const QLabel* line = Form1.findChild<QLabel*>("Label3");
-        QTest::mouseClick(Form1.windowHandle(), Qt::LeftButton, {}, line->mapTo(&Form1, line->rect().center()));
+        const QLabel* line = widget(Form1)->findChild<QLabel*>("Label3");
+        QTest::mouseClick(widget(Form1)->windowHandle(), Qt::LeftButton, {},
+                          line->mapTo(widget(Form1), line->rect().center()));
     }
 
     // Licence windows on screen, however they came there.
@@ -42,14 +45,14 @@ public:
     {
         int count = 0;
         for (QWidget* window : QApplication::topLevelWidgets())
-            count += dynamic_cast<TFormLizenz*>(window) && window->isVisible();
+            count += window->objectName() == "FormLizenz" && window->isVisible();
         return count;
     }
 
     WorkingDirectory here;
     ErrorBoxSpy box;
     Unit_mirabund::TForm1 Form1;
-    TFormLizenz FormLizenz{&Form1};
+    TFormLizenz FormLizenz{Form1};
 };
 
 } // namespace
@@ -72,17 +75,17 @@ void TstLicenceWindow::has_initial_state()
 {
     Windows windows;
     TFormLizenz& form = windows.FormLizenz;
-    QVERIFY(!form.isVisible());
-    QCOMPARE(form.windowTitle(), "Lizenzbedingungen");
-    QCOMPARE(form.font().pixelSize(), 11);
+    QVERIFY(!widget(form)->isVisible());
+    QCOMPARE(widget(form)->windowTitle(), "Lizenzbedingungen");
+    QCOMPARE(widget(form)->font().pixelSize(), 11);
     // Without a window manager there is no frame: the client takes the designed outer size.
-    QCOMPARE(form.geometry(), QRect(192, 107, 417, 303));
-    QCOMPARE(form.windowHandle()->transientParent(), windows.Form1.windowHandle());
-    QVERIFY(form.windowFlags() & Qt::WindowMinMaxButtonsHint);
-    QVERIFY(!form.isModal());
+    QCOMPARE(widget(form)->geometry(), QRect(192, 107, 417, 303));
+    QCOMPARE(widget(form)->windowHandle()->transientParent(), widget(windows.Form1)->windowHandle());
+    QVERIFY(widget(form)->windowFlags() & Qt::WindowMinMaxButtonsHint);
+    QVERIFY(!widget(form)->isModal());
 
     QPlainTextEdit* memo = windows.memo();
-    QCOMPARE(memo->parentWidget(), form.client());
+    QCOMPARE(memo->parentWidget(), client(form));
     QCOMPARE(memo->geometry(), QRect(8, 8, 393, 233));
     QVERIFY(!memo->isReadOnly());
     QCOMPARE(memo->lineWrapMode(), QPlainTextEdit::WidgetWidth);
@@ -90,17 +93,17 @@ void TstLicenceWindow::has_initial_state()
     QCOMPARE(memo->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
 
     QPushButton* button = windows.close_button();
-    QCOMPARE(button->parentWidget(), form.client());
+    QCOMPARE(button->parentWidget(), client(form));
     QCOMPARE(button->geometry(), QRect(328, 248, 75, 25));
     QCOMPARE(button->text(), "Schließen");
     QVERIFY(!button->isDefault() && !button->autoDefault());
 
     // Open and smaller than its controls, the window scrolls.
-    form.show();
-    form.resize(300, 200);
-    QCOMPARE(form.client()->minimumSize(), QSize(403, 273));
-    QTRY_VERIFY(form.horizontalScrollBar()->isVisible());
-    QTRY_VERIFY(form.verticalScrollBar()->isVisible());
+    widget(form)->show();
+    widget(form)->resize(300, 200);
+    QCOMPARE(client(form)->minimumSize(), QSize(403, 273));
+    QTRY_VERIFY(widget(form)->horizontalScrollBar()->isVisible());
+    QTRY_VERIFY(widget(form)->verticalScrollBar()->isVisible());
 }
 
 void TstLicenceWindow::shows_licence_text_data()
@@ -146,9 +149,9 @@ void TstLicenceWindow::opens_once_from_copyright_line()
 {
     Windows windows;
     windows.click_copyright_line();
-    QVERIFY(windows.FormLizenz.isVisible());
-    QCOMPARE(windows.FormLizenz.focusWidget(), windows.memo());
-    QCOMPARE(windows.FormLizenz.pos(), QPoint(192, 107));
+    QVERIFY(widget(windows.FormLizenz)->isVisible());
+    QCOMPARE(widget(windows.FormLizenz)->focusWidget(), windows.memo());
+    QCOMPARE(widget(windows.FormLizenz)->pos(), QPoint(192, 107));
 
     windows.click_copyright_line();
     windows.click_copyright_line();
@@ -159,7 +162,7 @@ void TstLicenceWindow::opens_once_from_copyright_line()
 void TstLicenceWindow::closing_hides_and_keeps_typed_text()
 {
     Windows windows;
-    QPointer<TFormLizenz> form = &windows.FormLizenz;
+    QPointer<QWidget> form = widget(windows.FormLizenz);
     windows.click_copyright_line();
     QTest::keyClicks(windows.memo(), "Hallo");
     const QString typed = windows.memo()->toPlainText();
@@ -167,7 +170,7 @@ void TstLicenceWindow::closing_hides_and_keeps_typed_text()
 
     QTest::mouseClick(windows.close_button(), Qt::LeftButton);
     QVERIFY(form && !form->isVisible());
-    QVERIFY(windows.Form1.isVisible());
+    QVERIFY(widget(windows.Form1)->isVisible());
 
     windows.click_copyright_line();
     QCOMPARE(windows.memo()->toPlainText(), typed);
@@ -212,23 +215,23 @@ void TstLicenceWindow::keys_in_window()
     QFETCH(bool, open_after);
     Windows windows;
     windows.click_copyright_line();
-    auto* control = windows.FormLizenz.findChild<QWidget*>(focus);
+    auto* control = widget(windows.FormLizenz)->findChild<QWidget*>(focus);
     control->setFocus();
 
     QTest::keyClick(control, key);
     QVERIFY(windows.memo()->toPlainText().startsWith(text_starts + "\n"));
-    QCOMPARE(windows.FormLizenz.focusWidget()->objectName(), focus_after);
-    QCOMPARE(windows.FormLizenz.isVisible(), open_after);
+    QCOMPARE(widget(windows.FormLizenz)->focusWidget()->objectName(), focus_after);
+    QCOMPARE(widget(windows.FormLizenz)->isVisible(), open_after);
 }
 
 void TstLicenceWindow::exercise_goes_on_beside_it()
 {
     Windows windows;
     windows.click_copyright_line();
-    QTest::mouseClick(windows.Form1.findChild<QPushButton*>("BtStart"), Qt::LeftButton);
-    QVERIFY(windows.Form1.findChild<QLineEdit*>("Edit1")->isVisible());
-    QCOMPARE(windows.Form1.findChild<QLineEdit*>("Edit1")->text(), "?");
-    QVERIFY(windows.FormLizenz.isVisible());
+    QTest::mouseClick(widget(windows.Form1)->findChild<QPushButton*>("BtStart"), Qt::LeftButton);
+    QVERIFY(widget(windows.Form1)->findChild<QLineEdit*>("Edit1")->isVisible());
+    QCOMPARE(widget(windows.Form1)->findChild<QLineEdit*>("Edit1")->text(), "?");
+    QVERIFY(widget(windows.FormLizenz)->isVisible());
     QCOMPARE(windows.box.texts, QStringList());
 }
 

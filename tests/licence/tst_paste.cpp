@@ -1,6 +1,6 @@
 #include "exercise/Unit_mirabund.h"
 #include "licence/UnitmainLizenz.h"
-#include "platform/text_area.h"
+#include "platform/qt/text_area.h"
 
 #include "test_support.h"
 
@@ -19,6 +19,8 @@
 
 #include <functional>
 #include <memory>
+
+using platform::qt::widget;
 
 class TstPaste : public QObject {
     Q_OBJECT
@@ -134,23 +136,23 @@ class Windows {
 public:
     Windows()
     {
-        Form1.set_licence_window(&FormLizenz);
-        Form1.show();
-        QTest::mouseClick(Form1.findChild<QPushButton*>("BtStart"), Qt::LeftButton);
-        FormLizenz.show();
+        Form1.set_licence_window(FormLizenz);
+        widget(Form1)->show();
+        QTest::mouseClick(widget(Form1)->findChild<QPushButton*>("BtStart"), Qt::LeftButton);
+        widget(FormLizenz)->show();
     }
 
     QWidget* field(const QString& name) const
     {
         if (name == "Memo1")
-            return FormLizenz.findChild<QWidget*>(name);
-        return Form1.findChild<QWidget*>(name);
+            return widget(FormLizenz)->findChild<QWidget*>(name);
+        return widget(Form1)->findChild<QWidget*>(name);
     }
 
     WorkingDirectory here;
     ErrorBoxSpy box;
     Unit_mirabund::TForm1 Form1;
-    UnitmainLizenz::TFormLizenz FormLizenz{&Form1};
+    UnitmainLizenz::TFormLizenz FormLizenz{Form1};
 };
 
 } // namespace
@@ -164,7 +166,7 @@ void TstPaste::empty_paste_ends_toolkits_field_not_ours()
         paste_nothing_into(&field);
     });
     const bool ours_lives = lives_through([] {
-        platform::TextArea field(QString(), nullptr);
+        platform::qt::TextArea field(QString(), nullptr);
         paste_nothing_into(&field);
     });
     QVERIFY(ours_lives);

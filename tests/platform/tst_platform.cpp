@@ -1,9 +1,10 @@
 #include "core/failure.h"
-#include "platform/application.h"
-#include "platform/controls.h"
+#include "core/titles.h"
 #include "platform/error_box.h"
-#include "platform/fonts.h"
-#include "platform/picture_view.h"
+#include "platform/qt/application_qt.h"
+#include "platform/qt/controls_qt.h"
+#include "platform/qt/fonts.h"
+#include "platform/qt/picture_view.h"
 
 #include "ink.h"
 #include "test_support.h"
@@ -63,7 +64,7 @@ void save_picture(const QString& path, QSize size, QColor colour)
 }
 
 // The view as it is painted, inside a window whose background is known.
-QImage painted(platform::PictureView& view)
+QImage painted(platform::qt::PictureView& view)
 {
     return view.grab().toImage().convertToFormat(QImage::Format_RGB32);
 }
@@ -92,7 +93,7 @@ void TstPlatform::titles_from_program_file()
 {
     QFETCH(QString, program_file);
     QFETCH(QString, title);
-    QCOMPARE(platform::application_title(program_file), title);
+    QCOMPARE(platform::qt::application_title(program_file), title);
 }
 
 void TstPlatform::error_text_gets_final_stop_data()
@@ -123,7 +124,7 @@ void TstPlatform::error_text_gets_final_stop()
 {
     QFETCH(QString, message);
     QFETCH(QString, text);
-    QCOMPARE(platform::error_box_text(message), text);
+    QCOMPARE(QString::fromStdString(core::error_box_text(message.toStdString())), text);
 }
 
 void TstPlatform::guarded_handler_shows_failure_and_skips_rest()
@@ -142,8 +143,8 @@ void TstPlatform::error_box_is_modal_stop_box_and_gives_focus_back()
 {
     QCoreApplication::setApplicationName("Mirabund");
     QWidget window;
-    auto* field = new platform::TextField(&window);
-    new platform::Button("OK", &window);
+    auto* field = new platform::qt::TextField(&window);
+    new platform::qt::Button("OK", &window);
     window.show();
     QVERIFY(QTest::qWaitForWindowActive(&window));
     field->setFocus();
@@ -207,16 +208,16 @@ void TstPlatform::error_box_is_wide_enough_for_caption_and_text()
         text = box->text();
         box->button(QMessageBox::Ok)->click();
     });
-    platform::show_error(message);
+    platform::show_error(message.toStdString());
     QCOMPARE(text, message + ".");
     QVERIFY2(width >= least_width, qPrintable(QString::number(width)));
 }
 
 void TstPlatform::program_write_runs_change_at_once_with_cursor_at_start()
 {
-    platform::TextField field(nullptr);
+    platform::qt::TextField field(nullptr);
     QStringList seen;
-    connect(&field, &platform::TextField::changed, &field, [&] { seen.append(field.text()); });
+    connect(&field, &platform::qt::TextField::changed, &field, [&] { seen.append(field.text()); });
     field.set_text("??");
     QCOMPARE(seen, QStringList{"??"});
     QCOMPARE(field.cursorPosition(), 0);
@@ -228,10 +229,10 @@ void TstPlatform::program_write_runs_change_at_once_with_cursor_at_start()
 
 void TstPlatform::writing_same_text_changes_nothing()
 {
-    platform::TextField field(nullptr);
+    platform::qt::TextField field(nullptr);
     field.set_text("?");
     field.selectAll();
-    QSignalSpy changed(&field, &platform::TextField::changed);
+    QSignalSpy changed(&field, &platform::qt::TextField::changed);
     field.set_text("?");
     QCOMPARE(changed.count(), 0);
     QCOMPARE(field.selectedText(), "?");
@@ -253,7 +254,7 @@ void TstPlatform::focus_selects_text_unless_clicked()
     QFETCH(bool, selected);
     QWidget window;
     auto* other = new QPushButton("x", &window);
-    auto* field = new platform::TextField(&window);
+    auto* field = new platform::qt::TextField(&window);
     field->move(0, 40);
     field->set_text("??");
     window.show();
@@ -270,7 +271,7 @@ void TstPlatform::field_is_drawn_in_its_base_colour()
 {
     QWidget window;
     auto* other = new QPushButton("x", &window);
-    auto* field = new platform::TextField(&window);
+    auto* field = new platform::qt::TextField(&window);
     field->setGeometry(0, 40, 49, 40);
     QPalette yellow = field->palette();
     yellow.setColor(QPalette::Base, QColor(255, 255, 0));
@@ -308,9 +309,9 @@ void TstPlatform::field_shows_short_text_whole()
     QFETCH(QString, text);
     QFETCH(int, cursor);
     QWidget window;
-    auto* field = new platform::TextField(&window);
+    auto* field = new platform::qt::TextField(&window);
     field->setGeometry(QRect(QPoint(0, 0), size));
-    field->setFont(platform::design_font(platform::arial, pixel_size, bold));
+    field->setFont(platform::qt::design_font({platform::Face::arial, pixel_size, bold}));
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
     // Behind a third character, the cursor stands on the frame line: the text leaves no room.
@@ -330,7 +331,7 @@ void TstPlatform::field_shows_short_text_whole()
 // QLineEdit alone would cut the text at 32767 characters and then refuse every key.
 void TstPlatform::field_takes_text_of_any_length()
 {
-    platform::TextField field(nullptr);
+    platform::qt::TextField field(nullptr);
     field.show();
     QApplication::clipboard()->setText(QString(40000, u'x'));
     QTest::keyClick(&field, Qt::Key_V, Qt::ControlModifier);
@@ -344,7 +345,7 @@ void TstPlatform::field_takes_text_of_any_length()
 void TstPlatform::enter_and_space_press_focused_button_escape_does_not()
 {
     QWidget window;
-    auto* button = new platform::Button("Start", &window);
+    auto* button = new platform::qt::Button("Start", &window);
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
     button->setFocus();
@@ -360,8 +361,8 @@ void TstPlatform::enter_and_space_press_focused_button_escape_does_not()
 void TstPlatform::hiding_focused_control_leaves_no_focus()
 {
     QWidget window;
-    auto* first = new platform::Button("eins", &window);
-    auto* second = new platform::Button("zwei", &window);
+    auto* first = new platform::qt::Button("eins", &window);
+    auto* second = new platform::qt::Button("zwei", &window);
     second->move(0, 40);
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
@@ -375,8 +376,8 @@ void TstPlatform::hiding_focused_control_leaves_no_focus()
 void TstPlatform::design_font_is_first_installed_family()
 {
     const QStringList installed = QFontDatabase::families();
-    for (platform::Face face : {platform::sans_serif, platform::arial}) {
-        const QFont font = platform::design_font(face, 13, true);
+    for (platform::Face face : {platform::Face::sans_serif, platform::Face::arial}) {
+        const QFont font = platform::qt::design_font({face, 13, true});
         QVERIFY(!font.families().isEmpty());
         for (const QString& family : font.families())
             QVERIFY2(installed.contains(family, Qt::CaseInsensitive), qPrintable(family));
@@ -403,7 +404,7 @@ void TstPlatform::picture_is_centred_unscaled()
     save_picture("red.bmp", size, Qt::red);
     QWidget window;
     window.setStyleSheet("background: white");
-    platform::PictureView view(&window);
+    platform::qt::PictureView view(&window);
     view.resize(400, 225);
     view.load("./red.bmp");
     const QImage shown = painted(view);
@@ -422,7 +423,7 @@ void TstPlatform::larger_picture_is_cut_around_its_centre()
         for (int x = 0; x < picture.width(); ++x)
             picture.setPixel(x, y, qRgb(x % 256, y, x / 256));
     QVERIFY(picture.save("large.bmp", "BMP"));
-    platform::PictureView view(nullptr);
+    platform::qt::PictureView view(nullptr);
     view.resize(400, 225);
     view.load("./large.bmp");
     QCOMPARE(painted(view), picture.copy(1, 2, 400, 225));
@@ -451,7 +452,7 @@ void TstPlatform::picture_fills_scaled_area()
         for (int x = 0; x < picture.width(); ++x)
             picture.setPixel(x, y, (x + y) % 2 ? qRgb(255, 0, 0) : qRgb(0, 0, 255));
     QVERIFY(picture.save("board.bmp", "BMP"));
-    platform::PictureView view(nullptr);
+    platform::qt::PictureView view(nullptr);
     view.resize(400, 225);
     view.load("./board.bmp");
 
@@ -484,7 +485,7 @@ void TstPlatform::damaged_picture_keeps_old_one()
     damaged.write("BM and then nothing that makes sense");
     damaged.close();
 
-    platform::PictureView view(nullptr);
+    platform::qt::PictureView view(nullptr);
     view.load("./good.bmp");
     QVERIFY_THROWS_EXCEPTION(core::Failure, view.load("./damaged.bmp"));
     QVERIFY_THROWS_EXCEPTION(core::Failure, view.load("./missing.bmp"));
@@ -497,7 +498,7 @@ void TstPlatform::empty_file_blanks_picture()
     WorkingDirectory here(false);
     save_picture("good.bmp", QSize(10, 10), Qt::green);
     QFile("empty.bmp").open(QIODevice::WriteOnly);
-    platform::PictureView view(nullptr);
+    platform::qt::PictureView view(nullptr);
     view.load("./good.bmp");
     view.load("./empty.bmp");
     QVERIFY(view.picture().isNull());

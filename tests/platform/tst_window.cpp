@@ -1,4 +1,4 @@
-#include "platform/window.h"
+#include "platform/qt/window_qt.h"
 
 #include <QScrollBar>
 #include <QTest>
@@ -19,14 +19,14 @@ private slots:
 
 void TstWindow::has_designed_place_and_size_before_framing()
 {
-    platform::Form form(QRect(783, 247, 464, 503));
+    platform::qt::Form form(QRect(783, 247, 464, 503));
     QCOMPARE(form.pos(), QPoint(783, 247));
     QCOMPARE(form.size(), QSize(464, 503));
 }
 
 void TstWindow::scrolls_to_visible_controls()
 {
-    platform::Form form(QRect(0, 0, 200, 100));
+    platform::qt::Form form(QRect(0, 0, 200, 100));
     auto* near = new QWidget(form.client());
     near->setGeometry(10, 10, 50, 20);
     auto* far = new QWidget(form.client());
@@ -41,7 +41,7 @@ void TstWindow::scrolls_to_visible_controls()
 // into view, and scroll bars go again when the window is large enough.
 void TstWindow::scroll_bars_show_only_when_smaller_than_controls()
 {
-    platform::Form form(QRect(0, 0, 417, 303));
+    platform::qt::Form form(QRect(0, 0, 417, 303));
     (new QWidget(form.client()))->setGeometry(328, 248, 75, 25);
     form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&form));
@@ -57,7 +57,7 @@ void TstWindow::scroll_bars_show_only_when_smaller_than_controls()
 
 void TstWindow::controls_keep_places_when_resized()
 {
-    platform::Form form(QRect(0, 0, 417, 303));
+    platform::qt::Form form(QRect(0, 0, 417, 303));
     auto* button = new QWidget(form.client());
     button->setGeometry(328, 248, 75, 25);
     form.show();
@@ -86,14 +86,14 @@ void TstWindow::client_keeps_designed_outer_size_or_grows()
     QFETCH(QSize, frame);
     QFETCH(int, step);
     QFETCH(QSize, client);
-    QCOMPARE(platform::fitted_client_size(QSize(417, 303), frame, QSize(403, 273), step), client);
+    QCOMPARE(platform::qt::fitted_client_size(QSize(417, 303), frame, QSize(403, 273), step), client);
 }
 
 // A base size below zero beside a resize increment made fluxbox give the window 65534 x 65534
 // pixels; the largest size is bounded for any other such answer.
 void TstWindow::size_hints_are_safe_for_any_window_manager()
 {
-    platform::Form form(QRect(783, 247, 464, 503));
+    platform::qt::Form form(QRect(783, 247, 464, 503));
     form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&form));
     QCOMPARE(form.windowHandle()->baseSize(), QSize(0, 0));

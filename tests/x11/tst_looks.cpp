@@ -28,6 +28,7 @@
 #include <QTextDocument>
 #include <QTimer>
 
+using platform::qt::widget;
 using Unit_mirabund::TForm1;
 using UnitmainLizenz::TFormLizenz;
 
@@ -197,16 +198,16 @@ void TstLooks::exercise_window()
     WorkingDirectory here;
     ErrorBoxSpy box;
     TForm1 form;
-    form.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&form));
-    save_window(&form, "exercise_start");
+    widget(form)->show();
+    QVERIFY(QTest::qWaitForWindowExposed(widget(form)));
+    save_window(widget(form), "exercise_start");
 
     Findings findings;
-    auto* start = form.findChild<QPushButton*>("BtStart");
+    auto* start = widget(form)->findChild<QPushButton*>("BtStart");
     text_of(findings, start);
-    text_of(findings, form.findChild<QLabel*>("Label3"));
+    text_of(findings, widget(form)->findChild<QLabel*>("Label3"));
 
-    auto* choice = form.findChild<QGroupBox*>("RGAuswahl");
+    auto* choice = widget(form)->findChild<QGroupBox*>("RGAuswahl");
     {
         QStyleOptionGroupBox option;
         option.initFrom(choice);
@@ -262,13 +263,13 @@ void TstLooks::exercise_window()
     }
 
     QTest::mouseClick(start, Qt::LeftButton);
-    auto* answer = form.findChild<QLineEdit*>("Edit1");
-    auto* count = form.findChild<QLineEdit*>("Edit2");
+    auto* answer = widget(form)->findChild<QLineEdit*>("Edit1");
+    auto* count = widget(form)->findChild<QLineEdit*>("Edit2");
     QCOMPARE(answer->text(), "?");
-    save_window(&form, "exercise_question");
-    text_of(findings, form.findChild<QLabel*>("Label2"));
-    text_of(findings, form.findChild<QLabel*>("Label1"));
-    text_of(findings, form.findChild<QPushButton*>("BtStop"));
+    save_window(widget(form), "exercise_question");
+    text_of(findings, widget(form)->findChild<QLabel*>("Label2"));
+    text_of(findings, widget(form)->findChild<QLabel*>("Label1"));
+    text_of(findings, widget(form)->findChild<QPushButton*>("BtStop"));
     frame_of(findings, answer, false);
     frame_of(findings, count, false);
     text_of(findings, count, text_contrast, interior(count));
@@ -281,7 +282,7 @@ void TstLooks::exercise_window()
     const QString wrong = Unit_mirabund::aktuelle_zahl == 1 ? "2" : "1";
     QTest::keyClicks(answer, wrong);
     QCOMPARE(answer->text(), "??");
-    save_window(&form, "exercise_wrong");
+    save_window(widget(form), "exercise_wrong");
     // The blinking cursor would count as ink in one picture and not in the other.
     answer->clearFocus();
     answer_text(findings, answer, "?", 0);
@@ -304,14 +305,14 @@ void TstLooks::licence_window()
     WorkingDirectory here;
     ErrorBoxSpy box;
     TForm1 form;
-    TFormLizenz licence(&form);
-    form.show();
-    licence.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&licence));
-    save_window(&licence, "licence");
+    TFormLizenz licence(form);
+    widget(form)->show();
+    widget(licence)->show();
+    QVERIFY(QTest::qWaitForWindowExposed(widget(licence)));
+    save_window(widget(licence), "licence");
 
     Findings findings;
-    auto* terms = licence.findChild<QPlainTextEdit*>("Memo1");
+    auto* terms = widget(licence)->findChild<QPlainTextEdit*>("Memo1");
     const QString text = terms->toPlainText();
     terms->clearFocus();
     findings.text(terms, "post@rechenzwerge.example", text_contrast, [&] { terms->setPlainText({}); });
@@ -320,7 +321,7 @@ void TstLooks::licence_window()
     last_line.movePosition(QTextCursor::EndOfBlock);
     if (terms->cursorRect(last_line).bottom() >= terms->viewport()->height())
         findings.fail("Memo1: the licence text's last line is cut");
-    text_of(findings, licence.findChild<QPushButton*>("BtClose"));
+    text_of(findings, widget(licence)->findChild<QPushButton*>("BtClose"));
 
     QVERIFY2(findings.failures.isEmpty(), qPrintable(findings.failures.join('\n')));
 }
