@@ -47,11 +47,14 @@ namespace {
 // bridge sends that it shows), and the name of each control that takes the focus.
 class Listened : public QObject {
 public:
-    Listened()
+    // Whether the window opened and became active; from then on the listening starts.
+    [[nodiscard]] bool open()
     {
         widget(form)->show();
-        QVERIFY(QTest::qWaitForWindowActive(widget(form)));
+        if (!QTest::qWaitForWindowActive(widget(form)))
+            return false;
         qApp->installEventFilter(this);
+        return true;
     }
 
     bool eventFilter(QObject* object, QEvent* event) override
@@ -81,6 +84,7 @@ public:
 void TstAccessibility::verdicts_are_announced_each_time()
 {
     Listened window;
+    QVERIFY(window.open());
     QTest::mouseClick(widget(window.form)->findChild<QPushButton*>("BtStart"), Qt::LeftButton);
     window.told.clear();
     window.type_quantity((Unit_mirabund::aktuelle_zahl + 1) % 10);
@@ -116,6 +120,7 @@ void TstAccessibility::pause_and_end_are_announced_after_the_focus_moved()
     QFETCH(int, right_answers);
     QFETCH(QStringList, last_told);
     Listened window;
+    QVERIFY(window.open());
     auto* answer = widget(window.form)->findChild<QLineEdit*>("Edit1");
     for (int i = 0; i < right_answers; ++i) {
         if (!answer->isVisible())

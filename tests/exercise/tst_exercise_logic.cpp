@@ -20,13 +20,14 @@ using Unit_mirabund::anzahl_richtige;
 
 namespace {
 
-// The exercise window, open in a working directory with the pictures, driven by keys and clicks.
+// The exercise window in a working directory with the pictures, driven by keys and clicks.
 class Exercise {
 public:
-    Exercise()
+    // Whether the window opened and became active.
+    [[nodiscard]] bool open()
     {
         widget(form)->show();
-        QVERIFY(QTest::qWaitForWindowActive(widget(form)));
+        return QTest::qWaitForWindowActive(widget(form));
     }
 
     template <class T = QWidget>
@@ -56,15 +57,16 @@ public:
         QTest::keyClick(answer(), Qt::Key_V, Qt::ControlModifier);
     }
 
-    // Another window takes the activation, then this one gets it back.
-    void reactivate()
+    // Another window takes the activation, then this one gets it back; whether both did.
+    [[nodiscard]] bool reactivate()
     {
         QWidget other;
         other.show();
         other.activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(&other));
+        if (!QTest::qWaitForWindowActive(&other))
+            return false;
         widget(form)->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(widget(form)));
+        return QTest::qWaitForWindowActive(widget(form));
     }
 
     void answer_right() { type(QString::number(aktuelle_zahl)); }
@@ -157,6 +159,7 @@ private slots:
 void TstExerciseLogic::start_asks_a_quantity()
 {
     Exercise e;
+    QVERIFY(e.open());
     QVERIFY(e.start_button()->hasFocus());
     QTest::keyClick(e.start_button(), Qt::Key_Return);
     QCOMPARE(visible(e.form), question_state);
@@ -171,6 +174,7 @@ void TstExerciseLogic::start_asks_a_quantity()
 void TstExerciseLogic::right_digit_counts_and_shows_next_picture()
 {
     Exercise e;
+    QVERIFY(e.open());
     e.start();
     for (int right = 1; right <= 5; ++right) {
         e.answer_right();
@@ -185,6 +189,7 @@ void TstExerciseLogic::right_digit_counts_and_shows_next_picture()
 void TstExerciseLogic::wrong_digit_is_marked_and_can_be_corrected()
 {
     Exercise e;
+    QVERIFY(e.open());
     e.start();
     const int asked = aktuelle_zahl;
     e.answer_wrong();
@@ -218,6 +223,7 @@ void TstExerciseLogic::no_digit_in_front_is_no_answer()
     QFETCH(QString, keys);
     QFETCH(QString, text);
     Exercise e;
+    QVERIFY(e.open());
     e.start();
     const int asked = aktuelle_zahl;
     if (behind)
@@ -246,6 +252,7 @@ void TstExerciseLogic::pasted_text_is_judged_on_its_first_character()
 {
     QFETCH(int, length);
     Exercise e;
+    QVERIFY(e.open());
     e.start();
     e.paste(QString::number(aktuelle_zahl % 10) + QString(length - 1, u'x'));
     QCOMPARE(e.count(), aktuelle_zahl == 10 ? "0" : "1");
@@ -255,6 +262,7 @@ void TstExerciseLogic::pasted_text_is_judged_on_its_first_character()
 void TstExerciseLogic::digit_in_front_of_long_text_counts()
 {
     Exercise e;
+    QVERIFY(e.open());
     e.start();
     e.paste(QString(40000, u'x'));
     QCOMPARE(e.answer()->text().size(), 40001);
@@ -291,6 +299,7 @@ void TstExerciseLogic::ten_is_typed_as_two_digits()
     QFETCH(QString, text);
     QFETCH(QString, count);
     Exercise e;
+    QVERIFY(e.open());
     e.form.set_random_source([](int n) { return n - 1; });
     e.choose_bound(10);
     e.start();
@@ -303,6 +312,7 @@ void TstExerciseLogic::ten_is_typed_as_two_digits()
 void TstExerciseLogic::pauses_after_every_ten_and_ends_after_fifty()
 {
     Exercise e;
+    QVERIFY(e.open());
     e.choose_bound(5);
     e.start();
     for (int pause_at : {10, 20, 30, 40}) {
@@ -346,6 +356,7 @@ void TstExerciseLogic::stop_returns_to_start_screen()
 {
     QFETCH(int, right_answers);
     Exercise e;
+    QVERIFY(e.open());
     e.start();
     e.answer_right_times(right_answers);
     e.stop();
@@ -362,6 +373,7 @@ void TstExerciseLogic::stop_returns_to_start_screen()
 void TstExerciseLogic::start_after_stop_selects_placeholder()
 {
     Exercise e;
+    QVERIFY(e.open());
     e.start();
     e.stop();
     e.start();
@@ -376,16 +388,17 @@ void TstExerciseLogic::start_after_stop_selects_placeholder()
 void TstExerciseLogic::reactivation_gives_focus_back()
 {
     Exercise e;
+    QVERIFY(e.open());
     e.start();
     e.stop();
     QCOMPARE(widget(e.form)->focusWidget(), nullptr);
-    e.reactivate();
+    QVERIFY(e.reactivate());
     QVERIFY(e.start_button()->hasFocus());
 
     e.start();
     QCOMPARE(e.answer()->selectedText(), "?");
     QTest::keyClick(e.answer(), Qt::Key_End);
-    e.reactivate();
+    QVERIFY(e.reactivate());
     QVERIFY(e.answer()->hasFocus());
     QVERIFY(!e.answer()->hasSelectedText());
     QCOMPARE(e.answer()->cursorPosition(), 1);
@@ -394,6 +407,7 @@ void TstExerciseLogic::reactivation_gives_focus_back()
 void TstExerciseLogic::bound_limits_quantities()
 {
     Exercise e;
+    QVERIFY(e.open());
     e.start();
     for (int i = 0; i < 39; ++i) {
         QVERIFY(aktuelle_zahl >= 0 && aktuelle_zahl <= 3);
@@ -473,6 +487,7 @@ void TstExerciseLogic::failed_picture_load_skips_rest_of_step()
     QFETCH(FailedLoad, load);
     const QString picture = QString::fromStdString(load.picture);
     Exercise e;
+    QVERIFY(e.open());
     int next_quantity = 1;
     e.form.set_random_source([&](int) { return next_quantity; });
     if (load.step != Step::start) {
@@ -518,6 +533,7 @@ void TstExerciseLogic::failed_picture_load_skips_rest_of_step()
 void TstExerciseLogic::tab_moves_through_question_controls()
 {
     Exercise e;
+    QVERIFY(e.open());
     e.start();
     QStringList order;
     for (int i = 0; i < 3; ++i) {

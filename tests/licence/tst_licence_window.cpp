@@ -19,14 +19,16 @@ using UnitmainLizenz::TFormLizenz;
 
 namespace {
 
-// Both windows, wired as the program does, the exercise window open.
+// Both windows, wired as the program does.
 class Windows {
 public:
-    Windows()
+    Windows() { Form1.set_licence_window(FormLizenz); }
+
+    // Whether the exercise window opened and is on screen.
+    [[nodiscard]] bool open_exercise()
     {
-        Form1.set_licence_window(FormLizenz);
         widget(Form1)->show();
-        QVERIFY(QTest::qWaitForWindowExposed(widget(Form1)));
+        return QTest::qWaitForWindowExposed(widget(Form1));
     }
 
     QPlainTextEdit* memo() const { return widget(FormLizenz)->findChild<QPlainTextEdit*>("Memo1"); }
@@ -74,6 +76,7 @@ private slots:
 void TstLicenceWindow::has_initial_state()
 {
     Windows windows;
+    QVERIFY(windows.open_exercise());
     TFormLizenz& form = windows.FormLizenz;
     QVERIFY(!widget(form)->isVisible());
     QCOMPARE(widget(form)->windowTitle(), "Lizenzbedingungen");
@@ -140,6 +143,7 @@ void TstLicenceWindow::shows_licence_text()
     QFETCH(int, line);
     QFETCH(QString, text);
     Windows windows;
+    QVERIFY(windows.open_exercise());
     const QStringList shown = windows.memo()->toPlainText().split(u'\n');
     QCOMPARE(shown.size(), 18);
     QCOMPARE(shown[line], text);
@@ -148,6 +152,7 @@ void TstLicenceWindow::shows_licence_text()
 void TstLicenceWindow::opens_once_from_copyright_line()
 {
     Windows windows;
+    QVERIFY(windows.open_exercise());
     windows.click_copyright_line();
     QVERIFY(widget(windows.FormLizenz)->isVisible());
     QCOMPARE(widget(windows.FormLizenz)->focusWidget(), windows.memo());
@@ -162,6 +167,7 @@ void TstLicenceWindow::opens_once_from_copyright_line()
 void TstLicenceWindow::closing_hides_and_keeps_typed_text()
 {
     Windows windows;
+    QVERIFY(windows.open_exercise());
     QPointer<QWidget> form = widget(windows.FormLizenz);
     windows.click_copyright_line();
     QTest::keyClicks(windows.memo(), "Hallo");
@@ -214,6 +220,7 @@ void TstLicenceWindow::keys_in_window()
     QFETCH(QString, focus_after);
     QFETCH(bool, open_after);
     Windows windows;
+    QVERIFY(windows.open_exercise());
     windows.click_copyright_line();
     auto* control = widget(windows.FormLizenz)->findChild<QWidget*>(focus);
     control->setFocus();
@@ -227,6 +234,7 @@ void TstLicenceWindow::keys_in_window()
 void TstLicenceWindow::exercise_goes_on_beside_it()
 {
     Windows windows;
+    QVERIFY(windows.open_exercise());
     windows.click_copyright_line();
     QTest::mouseClick(widget(windows.Form1)->findChild<QPushButton*>("BtStart"), Qt::LeftButton);
     QVERIFY(widget(windows.Form1)->findChild<QLineEdit*>("Edit1")->isVisible());

@@ -55,12 +55,12 @@ private slots:
 
 namespace {
 
-// A one-colour picture saved by Qt's own BMP writer.
-void save_picture(const QString& path, QSize size, QColor colour)
+// A one-colour picture saved by Qt's own BMP writer; whether it was saved.
+[[nodiscard]] bool save_picture(const QString& path, QSize size, QColor colour)
 {
     QImage picture(size, QImage::Format_RGB32);
     picture.fill(colour);
-    QVERIFY(picture.save(path, "BMP"));
+    return picture.save(path, "BMP");
 }
 
 // The view as it is painted, inside a window whose background is known.
@@ -401,7 +401,7 @@ void TstPlatform::picture_is_centred_unscaled()
     QFETCH(QSize, size);
     QFETCH(QRect, where);
     WorkingDirectory here(false);
-    save_picture("red.bmp", size, Qt::red);
+    QVERIFY(save_picture("red.bmp", size, Qt::red));
     QWidget window;
     window.setStyleSheet("background: white");
     platform::qt::PictureView view(&window);
@@ -479,7 +479,7 @@ void TstPlatform::picture_fills_scaled_area()
 void TstPlatform::damaged_picture_keeps_old_one()
 {
     WorkingDirectory here(false);
-    save_picture("good.bmp", QSize(10, 10), Qt::green);
+    QVERIFY(save_picture("good.bmp", QSize(10, 10), Qt::green));
     QFile damaged("damaged.bmp");
     QVERIFY(damaged.open(QIODevice::WriteOnly));
     damaged.write("BM and then nothing that makes sense");
@@ -496,7 +496,7 @@ void TstPlatform::damaged_picture_keeps_old_one()
 void TstPlatform::empty_file_blanks_picture()
 {
     WorkingDirectory here(false);
-    save_picture("good.bmp", QSize(10, 10), Qt::green);
+    QVERIFY(save_picture("good.bmp", QSize(10, 10), Qt::green));
     QFile("empty.bmp").open(QIODevice::WriteOnly);
     platform::qt::PictureView view(nullptr);
     view.load("./good.bmp");

@@ -97,21 +97,22 @@ QRect device(QRect logical, qreal ratio)
     return QRect((QPointF(logical.topLeft()) * ratio).toPoint(), (QSizeF(logical.size()) * ratio).toSize());
 }
 
-void save(const QImage& shot, const QString& name)
+// Whether the shot was saved where MIRABUND_SHOTS asks for one.
+[[nodiscard]] bool save(const QImage& shot, const QString& name)
 {
     const QString folder = qEnvironmentVariable("MIRABUND_SHOTS");
     if (folder.isEmpty())
-        return;
+        return true;
     QDir().mkpath(folder);
-    QVERIFY(shot.save(QDir(folder).filePath(name + ".png")));
+    return shot.save(QDir(folder).filePath(name + ".png"));
 }
 
 // The window with its frame, as the screen shows it.
-void save_window(QWidget* window, const QString& name)
+[[nodiscard]] bool save_window(QWidget* window, const QString& name)
 {
     QTest::qWait(100);
     const QRect frame = window->frameGeometry();
-    save(window->screen()->grabWindow(0, frame.x(), frame.y(), frame.width(), frame.height()).toImage(), name);
+    return save(window->screen()->grabWindow(0, frame.x(), frame.y(), frame.width(), frame.height()).toImage(), name);
 }
 
 template <class Control>
@@ -200,7 +201,7 @@ void TstLooks::exercise_window()
     TForm1 form;
     widget(form)->show();
     QVERIFY(QTest::qWaitForWindowExposed(widget(form)));
-    save_window(widget(form), "exercise_start");
+    QVERIFY(save_window(widget(form), "exercise_start"));
 
     Findings findings;
     auto* start = widget(form)->findChild<QPushButton*>("BtStart");
@@ -266,7 +267,7 @@ void TstLooks::exercise_window()
     auto* answer = widget(form)->findChild<QLineEdit*>("Edit1");
     auto* count = widget(form)->findChild<QLineEdit*>("Edit2");
     QCOMPARE(answer->text(), "?");
-    save_window(widget(form), "exercise_question");
+    QVERIFY(save_window(widget(form), "exercise_question"));
     text_of(findings, widget(form)->findChild<QLabel*>("Label2"));
     text_of(findings, widget(form)->findChild<QLabel*>("Label1"));
     text_of(findings, widget(form)->findChild<QPushButton*>("BtStop"));
@@ -282,7 +283,7 @@ void TstLooks::exercise_window()
     const QString wrong = Unit_mirabund::aktuelle_zahl == 1 ? "2" : "1";
     QTest::keyClicks(answer, wrong);
     QCOMPARE(answer->text(), "??");
-    save_window(widget(form), "exercise_wrong");
+    QVERIFY(save_window(widget(form), "exercise_wrong"));
     // The blinking cursor would count as ink in one picture and not in the other.
     answer->clearFocus();
     answer_text(findings, answer, "?", 0);
@@ -309,7 +310,7 @@ void TstLooks::licence_window()
     widget(form)->show();
     widget(licence)->show();
     QVERIFY(QTest::qWaitForWindowExposed(widget(licence)));
-    save_window(widget(licence), "licence");
+    QVERIFY(save_window(widget(licence), "licence"));
 
     Findings findings;
     auto* terms = widget(licence)->findChild<QPlainTextEdit*>("Memo1");
@@ -335,7 +336,8 @@ void TstLooks::error_box()
         if (!box)
             return;
         shown = QTest::qWaitForWindowExposed(box);
-        save_window(box, "error_box");
+        if (!save_window(box, "error_box"))
+            findings.fail("the error box's picture was not saved");
         // The box wraps its text to its width; whole is what its label's height holds.
         auto* message = box->findChild<QLabel*>("qt_msgbox_label");
         const Ink ink = text_ink(message, [&] { message->setText({}); });
