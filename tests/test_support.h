@@ -22,6 +22,13 @@ private:
     platform::ErrorBox previous;
 };
 
+// A digit that the exercise judges wrong at once while `asked` is on screen: not the quantity,
+// nor the "1" that waits for the second digit of ten.
+inline int wrong_digit(int asked)
+{
+    return asked == 10 ? 0 : (asked + 1) % 10;
+}
+
 // The names of a window's visible controls, sorted.
 inline QStringList visible(const platform::Form& form)
 {

@@ -87,8 +87,8 @@ void TstAccessibility::verdicts_are_announced_each_time()
     QVERIFY(window.open());
     QTest::mouseClick(widget(window.form)->findChild<QPushButton*>("BtStart"), Qt::LeftButton);
     window.told.clear();
-    window.type_quantity((Unit_mirabund::aktuelle_zahl + 1) % 10);
-    window.type_quantity((Unit_mirabund::aktuelle_zahl + 1) % 10);
+    window.type_quantity(wrong_digit(Unit_mirabund::aktuelle_zahl));
+    window.type_quantity(wrong_digit(Unit_mirabund::aktuelle_zahl));
     window.type_quantity(Unit_mirabund::aktuelle_zahl);
     const QString wrong = "Leider falsch, versuch es noch einmal";
     QCOMPARE(window.told, (QStringList{wrong, wrong, "Richtig! Richtige: 1"}));

@@ -14,6 +14,8 @@
 #include <QPushButton>
 #include <QTest>
 
+#include <algorithm>
+
 using platform::qt::widget;
 using Unit_mirabund::aktuelle_zahl;
 using Unit_mirabund::anzahl_richtige;
@@ -70,7 +72,7 @@ public:
     }
 
     void answer_right() { type(QString::number(aktuelle_zahl)); }
-    void answer_wrong() { type(QString::number((aktuelle_zahl + 1) % 10)); }
+    void answer_wrong() { type(QString::number(wrong_digit(aktuelle_zahl))); }
 
     // Goes on with "Weiter" after each pause.
     void answer_right_times(int times)
@@ -137,6 +139,7 @@ class TstExerciseLogic : public QObject {
 private slots:
     void start_asks_a_quantity();
     void right_digit_counts_and_shows_next_picture();
+    void wrong_digit_is_marked_and_can_be_corrected_data();
     void wrong_digit_is_marked_and_can_be_corrected();
     void no_digit_in_front_is_no_answer_data();
     void no_digit_in_front_is_no_answer();
@@ -186,12 +189,23 @@ void TstExerciseLogic::right_digit_counts_and_shows_next_picture()
     QCOMPARE(e.box.texts, QStringList());
 }
 
+void TstExerciseLogic::wrong_digit_is_marked_and_can_be_corrected_data()
+{
+    QTest::addColumn<int>("asked");
+    for (int quantity = 0; quantity <= 10; ++quantity)
+        QTest::addRow("%d asked", quantity) << quantity;
+}
+
+// At every quantity, ten included, under the smallest bound that holds it.
 void TstExerciseLogic::wrong_digit_is_marked_and_can_be_corrected()
 {
+    QFETCH(int, asked);
     Exercise e;
     QVERIFY(e.open());
+    e.form.set_random_source([asked](int) { return asked; });
+    e.choose_bound(std::max(asked, 3));
     e.start();
-    const int asked = aktuelle_zahl;
+    QCOMPARE(aktuelle_zahl, asked);
     e.answer_wrong();
     QCOMPARE(e.answer()->text(), "??");
     QVERIFY(e.answer()->hasFocus());
