@@ -354,7 +354,7 @@ void TstExerciseLogic::pauses_after_every_ten_and_ends_after_fifty()
     QTest::keyClick(e.start_button(), Qt::Key_Return);
     QCOMPARE(visible(e.form), question_state);
     QCOMPARE(e.count(), "0");
-    QCOMPARE(e.form.get_bild_nr() <= 5, true);
+    QVERIFY(e.form.get_bild_nr() <= 5);
     QCOMPARE(e.box.texts, QStringList());
 }
 
