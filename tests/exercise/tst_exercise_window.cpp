@@ -31,6 +31,7 @@ private slots:
     void has_initial_state();
     void places_controls_as_designed_data();
     void places_controls_as_designed();
+    void shows_start_picture_centred_data();
     void shows_start_picture_centred();
     void opens_after_error_box_when_start_picture_unreadable_data();
     void opens_after_error_box_when_start_picture_unreadable();
@@ -117,14 +118,46 @@ void TstExerciseWindow::places_controls_as_designed()
     QCOMPARE(control->font().bold(), bold);
 }
 
+void TstExerciseWindow::shows_start_picture_centred_data()
+{
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<QRect>("shown");
+    QTest::addColumn<QPoint>("from");
+    QTest::newRow("filling the area") << QSize(400, 225) << QRect(0, 0, 400, 225) << QPoint(0, 0);
+    // The odd leftovers fall right and bottom: 149 left, 150 right, 87 at the top, 88 below.
+    QTest::newRow("smaller") << QSize(101, 50) << QRect(149, 87, 101, 50) << QPoint(0, 0);
+    // Cut by 1 left, 2 right, 2 at the top and 3 at the bottom.
+    QTest::newRow("larger") << QSize(403, 230) << QRect(0, 0, 400, 225) << QPoint(1, 2);
+}
+
+// The start picture shows at its own size in the 400 × 225 area: `shown` is where, `from` the
+// picture's pixel at that place's corner; around a smaller one the background shows.
 void TstExerciseWindow::shows_start_picture_centred()
 {
+    QFETCH(QSize, size);
+    QFETCH(QRect, shown);
+    QFETCH(QPoint, from);
     WorkingDirectory here;
+    // Every pixel has a colour of its own, so that any shift or wrong cut shows.
+    QImage picture(size, QImage::Format_RGB32);
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x)
+            picture.setPixel(x, y, qRgb(x % 256, y, 128 + x / 256));
+    QVERIFY(picture.save(here.picture("bild_start_mirabund.bmp"), "BMP"));
     ErrorBoxSpy box;
     TForm1 form;
+    QCOMPARE(box.texts, QStringList());
+
     auto* view = widget(form)->findChild<platform::qt::PictureView*>("Image1");
-    QCOMPARE(view->picture().size(), QSize(400, 225));
-    QCOMPARE(view->grab().toImage().pixel(10, 10), view->picture().pixel(10, 10));
+    const QImage area = view->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    QCOMPARE(area.size(), QSize(400, 225));
+    QCOMPARE(area.copy(shown), picture.copy(QRect(from, shown.size())));
+    const QRgb background = view->palette().color(view->backgroundRole()).rgb();
+    int other = 0;
+    for (int y = 0; y < area.height(); ++y)
+        for (int x = 0; x < area.width(); ++x)
+            other += !shown.contains(x, y) && area.pixel(x, y) != background;
+    QCOMPARE(other, 0);
 }
 
 void TstExerciseWindow::opens_after_error_box_when_start_picture_unreadable_data()
