@@ -66,7 +66,8 @@ TForm1::TForm1()
     // instead of passing unnoticed.
     set_title("Form1");
     set_font(fonts::window);
-    for (platform::Control* hidden : std::initializer_list<platform::Control*>{&Edit1, &BtStop, &Edit2, &Label1, &Label2})
+    for (platform::Control* hidden :
+         std::initializer_list<platform::Control*>{&Edit1, &BtStop, &Edit2, &Label1, &Label2})
         hidden->hide();
 
     // Dark text, cursor and selection on the yellow whatever the scheme: under a dark one the
