@@ -190,15 +190,16 @@ namespace platform {
 namespace {
 
 // The control's widget, made in its designed place in the window's client area.
-template <class Widget, class Place>
-std::unique_ptr<Control::Native> made(Widget* widget, Place place, const char* name)
+template <class Widget>
+std::unique_ptr<Control::Native> made(Widget* widget, Rect place, const char* name)
 {
-    return std::make_unique<Control::Native>(qt::placed(widget, place, name));
+    return std::make_unique<Control::Native>(qt::placed(widget, qt::to_qrect(place), name));
 }
 
-QRect rect(Rect place)
+template <class Widget>
+std::unique_ptr<Control::Native> made(Widget* widget, Point place, const char* name)
 {
-    return QRect(place.left, place.top, place.width, place.height);
+    return std::make_unique<Control::Native>(qt::placed(widget, QPoint(place.x, place.y), name));
 }
 
 template <class Widget>
@@ -217,7 +218,7 @@ void connect_guarded(Sender* sender, Signal signal, Handler handler)
 } // namespace
 
 TextField::TextField(Form& form, Rect place, const char* name)
-    : Control(made(new qt::TextField(qt::client(form)), rect(place), name))
+    : Control(made(new qt::TextField(qt::client(form)), place, name))
 {
 }
 
@@ -248,7 +249,7 @@ void TextField::paint_own_background(Colour background, Colour text)
 }
 
 Button::Button(Form& form, Rect place, const char* name, std::string_view caption)
-    : Control(made(new qt::Button(qt::from_utf8(caption), qt::client(form)), rect(place), name))
+    : Control(made(new qt::Button(qt::from_utf8(caption), qt::client(form)), place, name))
 {
 }
 
@@ -263,14 +264,14 @@ void Button::on_click(Handler handler)
 }
 
 Label::Label(Form& form, Rect place, const char* name, std::string_view caption)
-    : Control(made(new qt::Label(qt::client(form)), rect(place), name))
+    : Control(made(new qt::Label(qt::client(form)), place, name))
 {
     as<qt::Label>(*this)->setText(qt::from_utf8(caption));
 }
 
 // Sized to its text, from its designed corner.
 Label::Label(Form& form, Point place, const char* name, std::string_view caption)
-    : Control(made(new qt::Label(qt::client(form)), QPoint(place.x, place.y), name))
+    : Control(made(new qt::Label(qt::client(form)), place, name))
 {
     as<qt::Label>(*this)->size_to_text();
     if (!caption.empty())
@@ -308,7 +309,7 @@ QStringList texts(std::initializer_list<std::string_view> items)
 
 RadioGroup::RadioGroup(Form& form, Rect place, const char* name, std::string_view caption,
                        std::initializer_list<std::string_view> items)
-    : Control(made(new qt::RadioGroup(qt::from_utf8(caption), texts(items), qt::client(form)), rect(place), name))
+    : Control(made(new qt::RadioGroup(qt::from_utf8(caption), texts(items), qt::client(form)), place, name))
 {
 }
 
@@ -323,7 +324,7 @@ void RadioGroup::set_item_index(int index)
 }
 
 TextArea::TextArea(Form& form, Rect place, const char* name, std::string_view text)
-    : Control(made(new qt::TextArea(qt::from_utf8(text), qt::client(form)), rect(place), name))
+    : Control(made(new qt::TextArea(qt::from_utf8(text), qt::client(form)), place, name))
 {
 }
 
@@ -333,7 +334,7 @@ std::string TextArea::text() const
 }
 
 PictureView::PictureView(Form& form, Rect place, const char* name)
-    : Control(made(new qt::PictureView(qt::client(form)), rect(place), name))
+    : Control(made(new qt::PictureView(qt::client(form)), place, name))
 {
 }
 

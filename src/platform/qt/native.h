@@ -56,6 +56,11 @@ inline QWidget* client(const platform::Form& form)
     return widget(form)->client();
 }
 
+inline QRect to_qrect(Rect place)
+{
+    return QRect(place.left, place.top, place.width, place.height);
+}
+
 inline QString from_utf8(std::string_view text)
 {
     return QString::fromUtf8(text.data(), qsizetype(text.size()));

@@ -201,7 +201,7 @@ void Form::update_extent()
 namespace platform {
 
 Form::Form(Rect designed, const char* name, Form* owner)
-    : native_(std::make_unique<Native>(QRect(designed.left, designed.top, designed.width, designed.height)))
+    : native_(std::make_unique<Native>(qt::to_qrect(designed)))
 {
     native_->window->setObjectName(QLatin1String(name));
     if (owner)
