@@ -17,7 +17,7 @@ namespace {
 // Where the build put the picture that the exercise loads from `path`.
 std::string built(const std::string& path)
 {
-    return std::string(MIRABUND_BILDER_DIR "/") + path.substr(path.rfind('/') + 1);
+    return std::string(MIRABUND_BILDER_DIR "/") + path.substr(path.rfind('\\') + 1);
 }
 
 std::vector<std::uint8_t> file_bytes(const std::string& path)

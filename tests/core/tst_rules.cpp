@@ -139,11 +139,11 @@ void TstRules::progress_pauses_every_ten_and_ends_at_fifty()
 
 void TstRules::names_pictures()
 {
-    QCOMPARE(core::quantity_picture(0), "./bilder/fzb_00_blau.bmp");
-    QCOMPARE(core::quantity_picture(7), "./bilder/fzb_07_blau.bmp");
-    QCOMPARE(core::quantity_picture(10), "./bilder/fzb_10_blau.bmp");
-    QCOMPARE(core::reward_picture(30), "./bilder/bilder_richtige_30.bmp");
-    QCOMPARE(core::start_picture, "./bilder/bild_start_mirabund.bmp");
+    QCOMPARE(core::quantity_picture(0), ".\\bilder\\fzb_00_blau.bmp");
+    QCOMPARE(core::quantity_picture(7), ".\\bilder\\fzb_07_blau.bmp");
+    QCOMPARE(core::quantity_picture(10), ".\\bilder\\fzb_10_blau.bmp");
+    QCOMPARE(core::reward_picture(30), ".\\bilder\\bilder_richtige_30.bmp");
+    QCOMPARE(core::start_picture, ".\\bilder\\bild_start_mirabund.bmp");
 }
 
 QTEST_MAIN(TstRules)
