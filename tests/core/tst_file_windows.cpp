@@ -33,8 +33,9 @@ std::string cannot_open(const std::filesystem::path& path, DWORD error)
 
 } // namespace
 
-// A working directory such as C:\Users\Schüler\Mirabund: the path is no text of the ANSI code
-// page, and the message names it in UTF-8.
+// A working directory such as C:\Users\Schüler\Mirabund: the exercise's relative paths open
+// from it, and so does the whole path given in UTF-8, which the ANSI functions would misread;
+// the message names the folder in UTF-8.
 TEST_CASE("opens pictures under a folder with umlauts")
 {
     const ScratchFolder folder;
@@ -43,8 +44,9 @@ TEST_CASE("opens pictures under a folder with umlauts")
     std::filesystem::current_path(schueler);
     write_file(schueler / "bilder" / "bild.bmp", core::write_bitmap(two_by_two()));
 
-    CHECK(core::read_bitmap_file(".\\bilder\\bild.bmp").pixels
-          == Pixels{0xFF090807, 0xFF0C0B0A, 0xFF030201, 0xFF060504});
+    const Pixels pixels{0xFF090807, 0xFF0C0B0A, 0xFF030201, 0xFF060504};
+    CHECK(core::read_bitmap_file(".\\bilder\\bild.bmp").pixels == pixels);
+    CHECK(core::read_bitmap_file(utf8(schueler / "bilder" / "bild.bmp")).pixels == pixels);
     CHECK(failure_of([] { core::read_bitmap_file(".\\bilder\\fehlt.bmp"); })
           == cannot_open(schueler / "bilder" / "fehlt.bmp", ERROR_FILE_NOT_FOUND));
 }
