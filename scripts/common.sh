@@ -66,7 +66,8 @@ remove_installed() {
     installed_here=()
 }
 
-build_packages=(cmake make g++ qt6-base-dev libgl-dev fonts-liberation libxcb1-dev)
+# doctest for the core's tests, which build by default.
+build_packages=(cmake make g++ qt6-base-dev libgl-dev fonts-liberation libxcb1-dev doctest-dev)
 # Qt's Wayland platform, so that the program runs natively in a Wayland session.
 run_packages=(qt6-wayland)
 # A private D-Bus session with the accessibility bus and registry, pyatspi to drive the program,

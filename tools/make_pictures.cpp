@@ -360,10 +360,11 @@ void write_bmp(const std::filesystem::path& path, const Canvas& canvas)
         throw std::runtime_error("cannot write " + path.string() + ": " + std::strerror(errno));
 }
 
-// The file that the exercise loads for a picture, in the directory given.
+// The file that the exercise loads for a picture, in the directory given. The exercise's paths
+// separate with "\" on every system, so the name is what follows the last one.
 std::filesystem::path file_for(const std::filesystem::path& directory, const std::string& picture)
 {
-    return directory / std::filesystem::path(picture).filename();
+    return directory / picture.substr(picture.rfind('\\') + 1);
 }
 
 void write_all(const std::filesystem::path& directory)

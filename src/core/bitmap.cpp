@@ -3,21 +3,14 @@
 #include "core/bitmap_header.h"
 #include "core/bytes.h"
 #include "core/failure.h"
+#include "core/file.h"
 #include "core/huffman_rows.h"
 #include "core/messages.h"
 
 #include <algorithm>
 #include <array>
 #include <bit>
-#include <cerrno>
 #include <cmath>
-#include <cstring>
-#include <filesystem>
-#include <utility>
-
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace core {
 namespace {
@@ -307,83 +300,6 @@ void decode_huffman(const BitmapHeader& header, std::span<const std::uint8_t> da
         throw Failure(messages::invalid_bitmap);
 }
 
-// The folder the program started in, read before main. The program never changes its working
-// directory, so this is the working directory for as long as it exists.
-const std::filesystem::path start_folder = [] {
-    std::error_code failed;
-    return std::filesystem::current_path(failed);
-}();
-
-std::string cannot_open(const std::string& path, int error)
-{
-    std::string reason = std::strerror(error);
-    while (!reason.empty() && std::strchr(" \t\r\n.", reason.back()))
-        reason.pop_back();
-    // Once the working directory is removed, the system no longer tells its path; the message
-    // names the file in the folder the program started in instead.
-    std::error_code failed;
-    std::filesystem::path absolute = std::filesystem::absolute(path, failed);
-    if (failed && !start_folder.empty()) {
-        absolute = start_folder / path;
-        failed.clear();
-    }
-    const std::string shown = failed ? path : absolute.lexically_normal().string();
-    return messages::cannot_open(shown, reason);
-}
-
-// A regular file opened for reading only; every failure to read it is a failure to open it.
-// Anything else with the name, a FIFO, a device or a socket, could block or never end, and
-// is turned away at once: opening does not wait for a FIFO's writer.
-class File {
-public:
-    explicit File(const std::string& path)
-        : path_(path)
-        , fd_(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK))
-    {
-        if (fd_ < 0)
-            throw Failure(cannot_open(path_, errno));
-        struct stat status { };
-        const int error = ::fstat(fd_, &status) != 0 ? errno
-            : S_ISDIR(status.st_mode)                ? EISDIR
-            : !S_ISREG(status.st_mode)               ? ENXIO
-                                                     : 0;
-        if (error) {
-            ::close(fd_);
-            throw Failure(cannot_open(path_, error));
-        }
-        size_ = static_cast<std::uint64_t>(status.st_size);
-    }
-    ~File() { ::close(fd_); }
-    File(const File&) = delete;
-    File& operator=(const File&) = delete;
-
-    // Reads up to count bytes from offset, fewer where the file ends, never more than it had
-    // when it was opened.
-    std::vector<std::uint8_t> read(std::uint64_t offset, std::uint64_t count) const
-    {
-        const std::size_t wanted = offset < size_ ? std::min(count, size_ - offset) : 0;
-        std::vector<std::uint8_t> bytes(wanted);
-        std::size_t done = 0;
-        while (done < wanted) {
-            const ssize_t got = ::pread(fd_, bytes.data() + done, wanted - done, static_cast<off_t>(offset + done));
-            if (got < 0 && errno == EINTR)
-                continue;
-            if (got < 0)
-                throw Failure(cannot_open(path_, errno));
-            if (got == 0)
-                break;
-            done += static_cast<std::size_t>(got);
-        }
-        bytes.resize(done);
-        return bytes;
-    }
-
-private:
-    std::string path_;
-    int fd_;
-    std::uint64_t size_ = 0;
-};
-
 // Decodes the pixel data, which begins at the header's offset, from the bytes given there.
 Bitmap decode_pixels(const BitmapHeader& header, std::span<const std::uint8_t> data)
 {
@@ -416,7 +332,7 @@ Bitmap decode_bitmap(std::span<const std::uint8_t> file)
 
 Bitmap read_bitmap_file(const std::string& path)
 {
-    const File file(path);
+    const InputFile file(path);
     // The headers come first and are small; the pixel data is read only as far as the
     // picture needs, whatever the file's size.
     const std::vector<std::uint8_t> head = file.read(0, max_header_bytes);

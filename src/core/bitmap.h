@@ -27,13 +27,13 @@ struct Bitmap {
 // or black). Indices past the end of a short palette are drawn opaque black.
 Bitmap decode_bitmap(std::span<const std::uint8_t> file);
 
-// Reads a bitmap file; a relative path is taken from the working directory. Only the
-// headers and the pixel data the picture needs are read, however large the file.
-// Only regular files are read. Throws Failure: "Datei <absolute path> kann nicht geöffnet
-// werden. <reason>", the path taken from the folder the program started in once the working
-// directory has been removed; where anything but a regular file gives the reason "Is a directory"
-// (EISDIR) for a directory and "No such device or address" (ENXIO) otherwise; or a decoding
-// failure. A file that changes while it is read gives a picture of its headers' size or a failure.
+// Reads a bitmap file through InputFile (see core/file.h), which gives its failures to open or
+// read. Only the headers and the pixel data the picture needs are read, however large the file.
+// On Linux the absolute path in the message is taken from the folder the program started in once
+// the working directory has been removed; anything but a regular file gives the reason "Is a
+// directory" (EISDIR) for a directory and "No such device or address" (ENXIO) otherwise. Or
+// throws a decoding failure. A file that changes while it is read gives a picture of its
+// headers' size or a failure.
 Bitmap read_bitmap_file(const std::string& path);
 
 } // namespace core

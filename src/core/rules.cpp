@@ -14,7 +14,7 @@ bool is_digit(char c)
 std::string two_digit_picture(const char* prefix, int number)
 {
     char name[64];
-    std::snprintf(name, sizeof name, "./bilder/%s%02d", prefix, number);
+    std::snprintf(name, sizeof name, ".\\bilder\\%s%02d", prefix, number);
     return name;
 }
 

@@ -10,9 +10,11 @@ namespace core {
 inline constexpr int largest_quantity = 10;
 inline constexpr int smallest_bound = 3;
 
-inline const std::string start_picture = "./bilder/bild_start_mirabund.bmp";
+// The pictures' paths are relative to the working directory and written with "\" between
+// folders on every system; the core's file access reads them the system's way.
+inline const std::string start_picture = ".\\bilder\\bild_start_mirabund.bmp";
 
-// "./bilder/fzb_07_blau.bmp" shows seven things.
+// ".\bilder\fzb_07_blau.bmp" shows seven things.
 std::string quantity_picture(int quantity);
 
 // The reward after 10, 20, 30, 40 or 50 right answers.

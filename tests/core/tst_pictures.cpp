@@ -1,30 +1,20 @@
 #include "core/bitmap.h"
 #include "core/bitmap_header.h"
+#include "core/file.h"
 #include "core/rules.h"
 
-#include <QTest>
+#include <doctest/doctest.h>
 
 #include <algorithm>
 #include <array>
 #include <cstdint>
-#include <fstream>
-#include <iterator>
+#include <limits>
 #include <string>
 #include <vector>
 
+// The test runs in the build's folder, where the pictures lie in bilder/: each is read by the
+// path the exercise loads it from.
 namespace {
-
-// Where the build put the picture that the exercise loads from `path`.
-std::string built(const std::string& path)
-{
-    return std::string(MIRABUND_BILDER_DIR "/") + path.substr(path.rfind('/') + 1);
-}
-
-std::vector<std::uint8_t> file_bytes(const std::string& path)
-{
-    std::ifstream file(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
-}
 
 bool is_blue(std::uint32_t argb)
 {
@@ -73,74 +63,51 @@ std::vector<int> blue_region_sizes(const core::Bitmap& picture)
 
 } // namespace
 
-class TstPictures : public QObject {
-    Q_OBJECT
-
-private slots:
-    void isAWindowsBitmapOfThePictureSize_data();
-    void isAWindowsBitmapOfThePictureSize();
-    void quantityPictureShowsThatManyBlueDiscs_data();
-    void quantityPictureShowsThatManyBlueDiscs();
-};
-
-void TstPictures::isAWindowsBitmapOfThePictureSize_data()
+// The header is checked field by field because parents replace these files with their own
+// and other readers are less forgiving than ours about sizes and offsets.
+TEST_CASE("every picture is a Windows bitmap of the picture size")
 {
-    QTest::addColumn<QString>("path");
     std::vector<std::string> paths{core::start_picture};
     for (int count = 0; count <= core::largest_quantity; ++count)
         paths.push_back(core::quantity_picture(count));
     for (int right_answers = 10; right_answers <= 50; right_answers += 10)
         paths.push_back(core::reward_picture(right_answers));
-    QCOMPARE(paths.size(), std::size_t(17));
-    for (const std::string& path : paths)
-        QTest::newRow(path.c_str()) << QString::fromStdString(path);
-}
+    REQUIRE(paths.size() == 17);
+    for (const std::string& path : paths) {
+        INFO(path);
+        const std::vector<std::uint8_t> bytes
+            = core::InputFile(path).read(0, std::numeric_limits<std::uint64_t>::max());
+        const std::uint32_t row_size = 400 * 3;
+        REQUIRE(bytes.size() == std::size_t(54 + row_size * 225));
+        const core::BitmapHeader header = core::read_bitmap_header(bytes);
+        CHECK(header.file_size == std::uint32_t(bytes.size()));
+        CHECK(header.data_offset == 54);
+        CHECK(header.info_size == 40u); // BITMAPINFOHEADER
+        CHECK(header.width == 400);
+        CHECK(header.height == 225);
+        CHECK(header.bottom_up);
+        CHECK(header.bit_count == 24);
+        CHECK(header.compression == std::uint32_t(core::bi_rgb));
+        CHECK(header.image_size == row_size * 225);
+        CHECK(header.pixels_per_metre == std::array<std::uint32_t, 2>{2835, 2835});
 
-// The header is checked field by field because parents replace these files with their own
-// and other readers are less forgiving than ours about sizes and offsets.
-void TstPictures::isAWindowsBitmapOfThePictureSize()
-{
-    QFETCH(QString, path);
-    const std::vector<std::uint8_t> bytes = file_bytes(built(path.toStdString()));
-    const std::uint32_t row_size = 400 * 3;
-    QCOMPARE(bytes.size(), std::size_t(54 + row_size * 225));
-    const core::BitmapHeader header = core::read_bitmap_header(bytes);
-    QCOMPARE(header.file_size, std::uint32_t(bytes.size()));
-    QCOMPARE(header.data_offset, std::uint64_t{54});
-    QCOMPARE(header.info_size, 40u); // BITMAPINFOHEADER
-    QCOMPARE(header.width, std::int64_t{400});
-    QCOMPARE(header.height, std::int64_t{225});
-    QVERIFY(header.bottom_up);
-    QCOMPARE(header.bit_count, 24);
-    QCOMPARE(header.compression, std::uint32_t(core::bi_rgb));
-    QCOMPARE(header.image_size, row_size * 225);
-    QCOMPARE(header.pixels_per_metre, (std::array<std::uint32_t, 2>{2835, 2835}));
-
-    const core::Bitmap picture = core::read_bitmap_file(built(path.toStdString()));
-    QCOMPARE(picture.width, 400);
-    QCOMPARE(picture.height, 225);
-}
-
-void TstPictures::quantityPictureShowsThatManyBlueDiscs_data()
-{
-    QTest::addColumn<int>("count");
-    for (int count = 0; count <= core::largest_quantity; ++count)
-        QTest::newRow(core::quantity_picture(count).c_str()) << count;
+        const core::Bitmap picture = core::read_bitmap_file(path);
+        CHECK(picture.width == 400);
+        CHECK(picture.height == 225);
+    }
 }
 
 // A child counts the blue things: exactly as many as the file stands for, all of one size,
 // so that none of them is two discs run together.
-void TstPictures::quantityPictureShowsThatManyBlueDiscs()
+TEST_CASE("a quantity picture shows that many blue discs")
 {
-    QFETCH(int, count);
-    const std::vector<int> sizes = blue_region_sizes(core::read_bitmap_file(built(core::quantity_picture(count))));
-    QCOMPARE(int(sizes.size()), count);
-    if (count > 0) {
-        const auto [smallest, largest] = std::ranges::minmax(sizes);
-        QVERIFY2(largest <= smallest * 11 / 10,
-                 qPrintable(QStringLiteral("regions of %1 to %2 pixels").arg(smallest).arg(largest)));
+    for (int count = 0; count <= core::largest_quantity; ++count) {
+        INFO(core::quantity_picture(count));
+        const std::vector<int> sizes = blue_region_sizes(core::read_bitmap_file(core::quantity_picture(count)));
+        CHECK(int(sizes.size()) == count);
+        if (count > 0) {
+            const auto [smallest, largest] = std::ranges::minmax(sizes);
+            CHECK_MESSAGE(largest <= smallest * 11 / 10, "regions of ", smallest, " to ", largest, " pixels");
+        }
     }
 }
-
-QTEST_MAIN(TstPictures)
-#include "tst_pictures.moc"

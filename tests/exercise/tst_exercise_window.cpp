@@ -59,8 +59,8 @@ void TstExerciseWindow::has_initial_state()
     QCOMPARE(widget(form)->findChild<QLineEdit*>("Edit1")->palette().color(QPalette::Base), QColor(255, 255, 0));
     QVERIFY(widget(form)->findChild<QLineEdit*>("Edit2")->isReadOnly());
     QCOMPARE(Unit_mirabund::anzahl_richtige, 0);
-    QCOMPARE(Unit_mirabund::bild_tabelle[0], "./bilder/fzb_00_blau.bmp");
-    QCOMPARE(Unit_mirabund::bild_tabelle[10], "./bilder/fzb_10_blau.bmp");
+    QCOMPARE(Unit_mirabund::bild_tabelle[0], ".\\bilder\\fzb_00_blau.bmp");
+    QCOMPARE(Unit_mirabund::bild_tabelle[10], ".\\bilder\\fzb_10_blau.bmp");
 
     QStringList items;
     for (QRadioButton* item : widget(form)->findChildren<QRadioButton*>())
