@@ -499,7 +499,8 @@ void TstExerciseLogic::failed_picture_load_skips_rest_of_step_data()
 void TstExerciseLogic::failed_picture_load_skips_rest_of_step()
 {
     QFETCH(FailedLoad, load);
-    const QString picture = QString::fromStdString(load.picture);
+    // The designed path separates its folders with "\"; Qt's file functions take "/".
+    const QString picture = QString::fromStdString(load.picture).replace(u'\\', u'/');
     Exercise e;
     QVERIFY(e.open());
     int next_quantity = 1;
