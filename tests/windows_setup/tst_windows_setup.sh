@@ -113,10 +113,11 @@ check_shortcut() {
         fail "the shortcut $1 reads back as: $link"
 }
 
-# Runs the Apps entry's quiet uninstall, "C:\...\Uninstall.exe" and its options, as Windows does.
+# Runs the Apps entry's quiet uninstall under the root $1 (HKCU if not given), "C:\...\Uninstall.exe"
+# and its options, as Windows does.
 uninstall() {
     local command
-    command=$(apps_value HKCU QuietUninstallString)
+    command=$(apps_value "${1:-HKCU}" QuietUninstallString)
     [[ $command =~ ^\"([^\"]+)\"\ (.*)$ ]] || fail "no quiet uninstall in the Apps entry: '$command'"
     # shellcheck disable=SC2086 # the options are words
     wine "${BASH_REMATCH[1]}" ${BASH_REMATCH[2]} || fail "the silent uninstall failed"
@@ -180,6 +181,17 @@ uninstall
   ". ./Übungen für Kinder ./Übungen für Kinder/Mirabund ./Übungen für Kinder/Mirabund/bilder ./Übungen für Kinder/Mirabund/bilder/eigene_drei.bmp" ] ||
     fail "the uninstall removed the user's own picture, or left more than it"
 same_as "$work/before" '^. ./Schule' || fail "after the second uninstall, the prefix differs from before (above)"
+
+# For all users, as an administrator asks for it (Wine's user is one).
+wine "$setup" /S /AllUsers || fail "the silent install for all users failed"
+wineserver -w
+[ -f "$WINEPREFIX/drive_c/Program Files/Mirabund/Mirabund.exe" ] || fail "for all users, nothing in Program Files"
+check_shortcut "$(windows_path "$WINEPREFIX/drive_c/ProgramData/Microsoft/Windows/Start Menu/Programs")\\Mirabund.lnk" \
+    'C:\Program Files\Mirabund'
+[ -z "$(apps_value HKCU DisplayName)" ] && [ "$(apps_value HKLM DisplayName)" = Mirabund ] ||
+    fail "for all users, the Apps entry is not the machine's"
+uninstall HKLM
+same_as "$work/before" '^. ./Schule' || fail "after the uninstall for all users, the prefix differs from before (above)"
 
 # The portable folder, unpacked onto "a USB stick" and started in its own folder, as Explorer does.
 stick="$WINEPREFIX/drive_c/USB-Stick Schüler"
