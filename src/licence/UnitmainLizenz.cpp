@@ -1,27 +1,11 @@
 #include "licence/UnitmainLizenz.h"
 
+// Seventeen lines from lizenz.txt, each ending in a line break; the blanks belong to the text.
+#include "lizenz_text.h"
+
 namespace UnitmainLizenz {
 
 namespace {
-
-// Seventeen lines, each ending in a line break; the blanks belong to the text.
-const char* const lizenz_text = "Lizenz\n"
-                                "----------\n"
-                                "Mirabund ist geistiges Eigentum von Lena und Tom Birkholz\n"
-                                "und gehört zur Programmfamilie \"Rechenzwerge\".\n"
-                                "\n"
-                                " ,  \n"
-                                " \n"
-                                "\n"
-                                "Dieses Programm ist entstanden, um als Hilfe zum Rechnenlernen zu dienen. \n"
-                                " \n"
-                                "\n"
-                                "\n"
-                                "\n"
-                                "\n"
-                                "© 2024–2026 Lena und Tom Birkholz\n"
-                                "https://rechenzwerge.example\n"
-                                "post@rechenzwerge.example\n";
 
 // The window as designed, for 96 pixels per inch: left, top, width, height.
 namespace layout {
