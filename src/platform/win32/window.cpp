@@ -67,7 +67,7 @@ Form::Native::Native(Rect outer, const char* design_name, Form* owner_form)
     , window_font(win32::create_font(platform::Font{}))
 {
     // An owned window has no taskbar button of its own and is hidden and shown with its owner.
-    create(0, L"", WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, outer_rectangle(outer), owner ? owner->hwnd : nullptr,
+    create(0, L"", WS_OVERLAPPEDWINDOW, outer_rectangle(outer), owner ? owner->hwnd : nullptr,
            nullptr);
     win32::set_design_name(hwnd, win32::widen(design_name));
     win32::windows_of_program().push_back(this);
