@@ -1,0 +1,364 @@
+#include "platform/controls.h"
+
+#include "platform/win32/accessibility.h"
+#include "platform/win32/native.h"
+#include "platform/win32/scale.h"
+#include "platform/win32/text.h"
+
+#include <commctrl.h>
+
+#include <vector>
+
+namespace platform {
+
+// ---- Every control --------------------------------------------------------------------------
+
+Control::Native::Native(Form& owner, Rect place, const char* design_name)
+    : form(owner.native())
+    , designed(place)
+    , name(win32::widen(design_name))
+    , id(owner.native().next_id())
+{
+    form.add(*this);
+}
+
+Control::Native::~Native()
+{
+    form.remove(*this);
+    if (hwnd) {
+        win32::clear_design_name(hwnd);
+        DestroyWindow(hwnd);
+    }
+}
+
+void Control::Native::adopt(HWND window)
+{
+    hwnd = window;
+    win32::set_design_name(hwnd, name);
+    apply_font(form.font());
+    place({0, 0});
+}
+
+bool Control::Native::contains(HWND window) const
+{
+    if (!window)
+        return false;
+    for (HWND part : windows())
+        if (part == window)
+            return true;
+    return false;
+}
+
+RECT Control::Native::bounds() const
+{
+    return win32::scaled(designed);
+}
+
+void Control::Native::place(POINT scroll)
+{
+    const RECT at = bounds();
+    SetWindowPos(hwnd, nullptr, at.left - scroll.x, at.top - scroll.y, at.right - at.left, at.bottom - at.top,
+                 SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+void Control::Native::apply_font(HFONT font)
+{
+    for (HWND part : windows())
+        SendMessageW(part, WM_SETFONT, reinterpret_cast<WPARAM>(font), TRUE);
+}
+
+HFONT Control::Native::current_font() const
+{
+    return own_font ? own_font->get() : form.font();
+}
+
+bool Control::Native::visible() const
+{
+    return GetWindowLongPtrW(hwnd, GWL_STYLE) & WS_VISIBLE;
+}
+
+void Control::Native::set_visible(bool show)
+{
+    if (!show)
+        form.drop_focus_of(*this);
+    for (HWND part : windows())
+        ShowWindow(part, show ? SW_SHOWNA : SW_HIDE);
+    form.controls_changed();
+}
+
+Control::Control(std::unique_ptr<Native> native)
+    : native_(std::move(native))
+{
+}
+
+Control::~Control() = default;
+
+void Control::show()
+{
+    native_->set_visible(true);
+}
+
+void Control::hide()
+{
+    native_->set_visible(false);
+}
+
+bool Control::visible() const
+{
+    return native_->visible();
+}
+
+void Control::set_focus()
+{
+    if (native_->visible())
+        native_->form.focus(native_->focus_target());
+}
+
+void Control::set_font(const Font& font)
+{
+    native_->own_font = win32::create_font(font);
+    native_->apply_font(native_->own_font->get());
+    native_->form.controls_changed();
+}
+
+void Control::set_accessible_name(std::string_view name)
+{
+    if (!native_->named_by_caption())
+        win32::set_accessible_name(native_->hwnd, win32::widen(name));
+}
+
+void Control::set_accessible_description(std::string_view description)
+{
+    win32::set_accessible_description(native_->hwnd, win32::widen(description));
+}
+
+void Control::announce(std::string_view message)
+{
+    win32::announce(native_->hwnd, win32::widen(message));
+}
+
+namespace {
+
+// Each control starts a group of its own: the arrow keys move within a radio group only.
+constexpr DWORD control_style = WS_CHILD | WS_VISIBLE | WS_GROUP;
+
+// ---- Button ---------------------------------------------------------------------------------
+
+struct ButtonNative : Control::Native {
+    ButtonNative(Form& owner, Rect place, const char* design_name, std::string_view caption)
+        : Native(owner, place, design_name)
+    {
+        adopt(form.make_child(WC_BUTTONW, control_style | BS_PUSHBUTTON, 0, win32::widen(caption), id));
+    }
+
+    void command(HWND, WORD code) override
+    {
+        if (code == BN_CLICKED && click)
+            guarded(click);
+    }
+    bool named_by_caption() const override { return true; }
+
+    Handler click;
+};
+
+// ---- Label ----------------------------------------------------------------------------------
+
+struct LabelNative : Control::Native {
+    LabelNative(Form& owner, Rect place, bool fits_text, const char* design_name, std::string_view caption)
+        : Native(owner, place, design_name)
+        , sized_to_text(fits_text)
+    {
+        // SS_NOTIFY: clicks, and the mouse messages that the tooltip watches.
+        adopt(form.make_child(WC_STATICW, control_style | SS_LEFT | SS_NOPREFIX | SS_NOTIFY, 0, win32::widen(caption),
+                              id));
+    }
+
+    RECT bounds() const override
+    {
+        RECT at = Native::bounds();
+        if (sized_to_text) {
+            const SIZE text = text_size();
+            at.right = at.left + text.cx;
+            at.bottom = at.top + text.cy;
+        }
+        return at;
+    }
+
+    SIZE text_size() const { return win32::text_extent(current_font(), win32::window_text(hwnd)); }
+
+    void command(HWND, WORD code) override
+    {
+        if (code == STN_CLICKED && click)
+            guarded(click);
+    }
+    bool named_by_caption() const override { return true; }
+
+    const bool sized_to_text;
+    Handler click;
+    std::wstring tooltip_text;
+};
+
+// ---- Radio group ----------------------------------------------------------------------------
+
+struct RadioGroupNative : Control::Native {
+    RadioGroupNative(Form& owner, Rect place, const char* design_name, std::string_view caption,
+                     std::initializer_list<std::string_view> labels)
+        : Native(owner, place, design_name)
+    {
+        const HWND frame = form.make_child(WC_BUTTONW, control_style | BS_GROUPBOX, 0, win32::widen(caption), id);
+        DWORD style = control_style;
+        for (std::string_view label : labels) {
+            items.push_back(
+                form.make_child(WC_BUTTONW, style | BS_AUTORADIOBUTTON, 0, win32::widen(label), form.next_id()));
+            style = WS_CHILD | WS_VISIBLE;
+        }
+        adopt(frame);
+        SendMessageW(items.at(0), BM_SETCHECK, BST_CHECKED, 0);
+    }
+
+    ~RadioGroupNative() override
+    {
+        for (HWND item : items)
+            DestroyWindow(item);
+    }
+
+    std::vector<HWND> windows() const override
+    {
+        std::vector<HWND> parts{hwnd};
+        parts.insert(parts.end(), items.begin(), items.end());
+        return parts;
+    }
+    HWND focus_target() const override { return items.at(std::size_t(selected())); }
+    HWND tab_stop() const override { return items.at(0); }
+
+    // The items share the height below the caption evenly, inside the frame.
+    void place(POINT scroll) override
+    {
+        Native::place(scroll);
+        const RECT at = bounds();
+        const int caption = win32::text_extent(current_font(), L"0").cy;
+        const int inset = win32::scaled(8);
+        const int top = at.top + caption;
+        const int height = at.bottom - win32::scaled(4) - top;
+        const int count = int(items.size());
+        for (int index = 0; index < count; ++index) {
+            const int item_top = top + height * index / count;
+            const int item_bottom = top + height * (index + 1) / count;
+            SetWindowPos(items[std::size_t(index)], nullptr, at.left + inset - scroll.x, item_top - scroll.y,
+                         at.right - at.left - inset - win32::scaled(4), item_bottom - item_top,
+                         SWP_NOZORDER | SWP_NOACTIVATE);
+        }
+    }
+
+    int selected() const
+    {
+        for (std::size_t index = 0; index < items.size(); ++index)
+            if (SendMessageW(items[index], BM_GETCHECK, 0, 0) == BST_CHECKED)
+                return int(index);
+        return 0;
+    }
+
+    std::vector<HWND> items;
+};
+
+// ---- Multi-line text field ------------------------------------------------------------------
+
+struct TextAreaNative : Control::Native {
+    TextAreaNative(Form& owner, Rect place, const char* design_name, std::string_view text)
+        : Native(owner, place, design_name)
+    {
+        // Without ES_AUTOHSCROLL the lines wrap at words; no WS_VSCROLL or WS_HSCROLL: no bars.
+        adopt(form.make_child(WC_EDITW, control_style | ES_LEFT | ES_MULTILINE | ES_WANTRETURN | ES_AUTOVSCROLL,
+                              WS_EX_CLIENTEDGE, win32::with_crlf(win32::widen(text)), id));
+    }
+};
+
+template <class Kind>
+Kind& kind_of(const Control& control)
+{
+    return static_cast<Kind&>(control.native());
+}
+
+} // namespace
+
+Button::Button(Form& form, Rect place, const char* name, std::string_view caption)
+    : Control(std::make_unique<ButtonNative>(form, place, name, caption))
+{
+}
+
+void Button::set_caption(std::string_view caption)
+{
+    SetWindowTextW(native().hwnd, win32::widen(caption).c_str());
+}
+
+void Button::on_click(Handler handler)
+{
+    kind_of<ButtonNative>(*this).click = std::move(handler);
+}
+
+Label::Label(Form& form, Rect place, const char* name, std::string_view caption)
+    : Control(std::make_unique<LabelNative>(form, place, false, name, caption))
+{
+}
+
+Label::Label(Form& form, Point place, const char* name, std::string_view caption)
+    : Control(std::make_unique<LabelNative>(form, Rect{place.x, place.y, 0, 0}, true, name, caption))
+{
+}
+
+void Label::set_caption(std::string_view caption)
+{
+    SetWindowTextW(native().hwnd, win32::widen(caption).c_str());
+    native().form.controls_changed();
+}
+
+void Label::on_click(Handler handler)
+{
+    kind_of<LabelNative>(*this).click = std::move(handler);
+}
+
+void Label::set_tooltip(std::string_view text, int wake_up_ms, int duration_ms)
+{
+    LabelNative& label = kind_of<LabelNative>(*this);
+    label.tooltip_text = win32::widen(text);
+    const HWND tooltip = label.form.tooltip();
+    TTTOOLINFOW tool{};
+    tool.cbSize = sizeof tool;
+    tool.uFlags = TTF_IDISHWND | TTF_SUBCLASS;
+    tool.hwnd = label.form.window();
+    tool.uId = reinterpret_cast<UINT_PTR>(label.hwnd);
+    tool.lpszText = label.tooltip_text.data();
+    SendMessageW(tooltip, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
+    SendMessageW(tooltip, TTM_SETDELAYTIME, TTDT_INITIAL, MAKELPARAM(wake_up_ms, 0));
+    SendMessageW(tooltip, TTM_SETDELAYTIME, TTDT_AUTOPOP, MAKELPARAM(duration_ms, 0));
+}
+
+RadioGroup::RadioGroup(Form& form, Rect place, const char* name, std::string_view caption,
+                       std::initializer_list<std::string_view> items)
+    : Control(std::make_unique<RadioGroupNative>(form, place, name, caption, items))
+{
+}
+
+int RadioGroup::item_index() const
+{
+    return kind_of<RadioGroupNative>(*this).selected();
+}
+
+void RadioGroup::set_item_index(int index)
+{
+    const auto& items = kind_of<RadioGroupNative>(*this).items;
+    for (std::size_t item = 0; item < items.size(); ++item)
+        SendMessageW(items[item], BM_SETCHECK, int(item) == index ? BST_CHECKED : BST_UNCHECKED, 0);
+}
+
+TextArea::TextArea(Form& form, Rect place, const char* name, std::string_view text)
+    : Control(std::make_unique<TextAreaNative>(form, place, name, text))
+{
+}
+
+std::string TextArea::text() const
+{
+    return win32::narrow(win32::without_cr(win32::window_text(native().hwnd)));
+}
+
+} // namespace platform

@@ -1,0 +1,91 @@
+// Where the keyboard focus goes in a window: the tab order, Tab itself, and the focus that a
+// window keeps while another one is active.
+#include "platform/win32/native.h"
+
+namespace platform {
+
+namespace {
+
+void set_style_bit(HWND window, LONG_PTR bit, bool on)
+{
+    const LONG_PTR style = GetWindowLongPtrW(window, GWL_STYLE);
+    SetWindowLongPtrW(window, GWL_STYLE, on ? style | bit : style & ~bit);
+}
+
+bool can_take_focus(HWND window)
+{
+    return window && IsWindowVisible(window) && IsWindowEnabled(window);
+}
+
+} // namespace
+
+// Tab follows the order of the windows (their z-order), visiting those with WS_TABSTOP; each
+// control starts a group of its own, so the arrow keys stay within a radio group.
+void Form::Native::set_tab_order(const std::vector<Control::Native*>& order)
+{
+    tab_order = order;
+    HWND after = HWND_TOP;
+    for (Control::Native* control : order) {
+        const std::vector<HWND> parts = control->windows();
+        for (HWND part : parts) {
+            SetWindowPos(part, after, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+            after = part;
+        }
+        set_style_bit(control->tab_stop(), WS_TABSTOP, true);
+    }
+}
+
+void Form::Native::tab(bool backward)
+{
+    const HWND focused = GetFocus();
+    HWND next = GetNextDlgTabItem(hwnd, focused && IsChild(hwnd, focused) ? focused : nullptr, backward);
+    if (!next)
+        return;
+    if (Control::Native* control = control_for(next))
+        next = control->focus_target();
+    SetFocus(next);
+}
+
+void Form::Native::focus(HWND target)
+{
+    if (active())
+        SetFocus(target);
+    else
+        saved_focus = target;
+}
+
+void Form::Native::focus_first()
+{
+    for (Control::Native* control : tab_order)
+        if (can_take_focus(control->focus_target())) {
+            SetFocus(control->focus_target());
+            return;
+        }
+    SetFocus(hwnd);
+}
+
+void Form::Native::drop_focus_of(const Control::Native& control)
+{
+    if (control.contains(saved_focus))
+        saved_focus = nullptr;
+    if (control.contains(GetFocus()))
+        SetFocus(hwnd);
+}
+
+void Form::Native::remember_focus()
+{
+    const HWND focused = GetFocus();
+    saved_focus = focused && IsChild(hwnd, focused) ? focused : nullptr;
+}
+
+// A window that had no focused control when it was left gives the focus to the first control in
+// tab order.
+void Form::Native::restore_focus()
+{
+    if (can_take_focus(saved_focus) && IsChild(hwnd, saved_focus))
+        SetFocus(saved_focus);
+    else
+        focus_first();
+}
+
+} // namespace platform

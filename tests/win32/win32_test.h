@@ -1,0 +1,98 @@
+#pragma once
+
+#include "platform/controls.h"
+#include "platform/win32/application.h"
+#include "platform/win32/native.h"
+#include "platform/window.h"
+
+#include <windows.h>
+
+#include <functional>
+
+// Real input through the system's input queue, and the program's own handling of it.
+namespace win32_test {
+
+// Takes and dispatches messages as the program's event loop does, until `done` holds or two
+// seconds have passed; returns whether it holds.
+inline bool pump_until(const std::function<bool()>& done)
+{
+    const ULONGLONG end = GetTickCount64() + 2000;
+    for (;;) {
+        MSG message;
+        while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE))
+            if (!platform::win32::keyboard_interface(message)) {
+                TranslateMessage(&message);
+                DispatchMessageW(&message);
+            }
+        if (done())
+            return true;
+        if (GetTickCount64() > end)
+            return false;
+        MsgWaitForMultipleObjects(0, nullptr, FALSE, 10, QS_ALLINPUT);
+    }
+}
+
+// Lets the messages of the last input arrive and be handled.
+inline void settle()
+{
+    const ULONGLONG end = GetTickCount64() + 200;
+    pump_until([end] { return GetTickCount64() > end; });
+}
+
+inline HWND window_of(const platform::Form& form)
+{
+    return form.native().window();
+}
+
+inline HWND window_of(const platform::Control& control)
+{
+    return control.native().hwnd;
+}
+
+inline bool shown_and_active(platform::Form& form)
+{
+    form.show_in_front();
+    return pump_until([&] { return GetActiveWindow() == window_of(form); });
+}
+
+inline void press(WORD key)
+{
+    INPUT strokes[2]{};
+    for (INPUT& stroke : strokes) {
+        stroke.type = INPUT_KEYBOARD;
+        stroke.ki.wVk = key;
+    }
+    strokes[1].ki.dwFlags = KEYEVENTF_KEYUP;
+    SendInput(2, strokes, sizeof(INPUT));
+    settle();
+}
+
+// A left click in the middle of the window, as the mouse makes it.
+inline void click(HWND window)
+{
+    RECT place;
+    GetWindowRect(window, &place);
+    SetCursorPos((place.left + place.right) / 2, (place.top + place.bottom) / 2);
+    INPUT buttons[2]{};
+    buttons[0].type = buttons[1].type = INPUT_MOUSE;
+    buttons[0].mi.dwFlags = MOUSEEVENTF_LEFTDOWN;
+    buttons[1].mi.dwFlags = MOUSEEVENTF_LEFTUP;
+    SendInput(2, buttons, sizeof(INPUT));
+    settle();
+}
+
+struct Selection {
+    DWORD start = 0;
+    DWORD end = 0;
+    bool operator==(const Selection&) const = default;
+};
+
+inline Selection selection_of(const platform::TextField& field)
+{
+    Selection selection;
+    SendMessageW(window_of(field), EM_GETSEL, reinterpret_cast<WPARAM>(&selection.start),
+                 reinterpret_cast<LPARAM>(&selection.end));
+    return selection;
+}
+
+} // namespace win32_test
