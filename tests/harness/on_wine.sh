@@ -49,7 +49,9 @@ stop_wine() {
 trap stop_wine EXIT
 
 # The X server first: a prefix made without a display gives its programs no visible windows.
-start_x_server
+# Wide enough for the exercise window at 144 dpi: Wine and Openbox move a window that does not
+# fit onto the screen.
+start_x_server 1920x1200
 openbox --sm-disable 2>/dev/null &
 started+=($!)
 wait_for "window manager" 'xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id"'

@@ -28,6 +28,10 @@ LABEL3 = (88, 448)
 RGAUSWAHL = (384, 288, 65, 153)
 YELLOW = (255, 255, 0)
 
+# Where the client area begins inside the X window: (0, 0) under the window manager's frames;
+# a test run with Wine's own frames sets Wine's frame here.
+client_offset = (0, 0)
+
 
 class Failure(Exception):
     pass
@@ -142,6 +146,7 @@ def type_text(text):
 
 def click(window_id, x, y, button=1):
     """A click at (x, y) in the window's client area."""
+    x, y = x + client_offset[0], y + client_offset[1]
     subprocess.run(["xdotool", "mousemove", "--window", str(window_id), str(x), str(y), "click", str(button)],
                    check=True)
 
@@ -197,16 +202,17 @@ def screen(x, y, width, height):
     step, line = shot.bits_per_pixel // 8, shot.bytes_per_line
     rows = [[(data[row * line + col * step + 2], data[row * line + col * step + 1], data[row * line + col * step])
              for col in range(shot.width)] for row in range(shot.height)]
+    picture = Picture(shot.width, shot.height, rows)
     _xlib.XFree(shot.data)
     _xlib.XFree(image)
-    return Picture(shot.width, shot.height, rows)
+    return picture
 
 
 def area(window_id, rect, scale=1.0):
     """The pixels of a control's rectangle (designed at 96 dpi) in the window's client area."""
     x, y, _, _ = client_rect(window_id)
     left, top, width, height = (round(n * scale) for n in rect)
-    return screen(x + left, y + top, width, height)
+    return screen(x + client_offset[0] + left, y + client_offset[1] + top, width, height)
 
 
 def is_blue(pixel):
@@ -257,10 +263,12 @@ class Program:
 
     def start(self, *launcher, debug="-all"):
         """Starts the program through wine, after launcher's words (start /max, a launcher exe)
-        where given; Wine's debug channels in debug go to wine.log in the folder."""
+        where given, which get the program's Windows path; Wine's debug channels in debug go to
+        wine.log in the folder."""
         env = dict(os.environ, WINEDEBUG=debug)
+        exe = command("winepath", "-w", self.exe).strip() if launcher else self.exe
         with open(self.log, "w") as log:
-            self.process = subprocess.Popen(["wine", *launcher, self.exe], cwd=self.folder, env=env,
+            self.process = subprocess.Popen(["wine", *launcher, exe], cwd=self.folder, env=env,
                                             stdout=log, stderr=log)
         return self
 
