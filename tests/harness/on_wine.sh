@@ -3,17 +3,21 @@
 # prefix in a temporary folder, on an X server of its own with Openbox; ends Wine, the window
 # manager and the server afterwards and removes the folder. The command's exit code is the
 # script's; 77 (skipped) where wine, Xvfb or openbox is missing.
-#   on_wine.sh [--dpi N] [--high-contrast] [--wine-frames] COMMAND...
+#   on_wine.sh [--bare] [--dpi N] [--high-contrast] [--wine-frames] COMMAND...
+# --bare leaves out the window manager, for a program that only needs Wine: the cross build's
+# generators and test programs, which ctest and the build start through wine_emulator.sh.
 # --dpi sets Wine's pixels per inch, --high-contrast a white-on-black colour set, --wine-frames
 # has Wine draw the windows' frames instead of the window manager; all in the prefix's registry
 # before COMMAND starts, whose programs read them when they start.
 set -euo pipefail
 
+bare=
 dpi=
 high_contrast=
 wine_frames=
 while [ $# -gt 0 ]; do
     case $1 in
+    --bare) bare=1; shift ;;
     --dpi) dpi=$2; shift 2 ;;
     --high-contrast) high_contrast=1; shift ;;
     --wine-frames) wine_frames=1; shift ;;
@@ -21,7 +25,8 @@ while [ $# -gt 0 ]; do
     esac
 done
 
-for tool in wine wineboot wineserver Xvfb openbox; do
+for tool in wine wineboot wineserver Xvfb ${bare:+-}openbox; do
+    [ "$tool" != -openbox ] || continue
     if ! command -v "$tool" >/dev/null; then
         echo "SKIP: $tool is not installed"
         exit 77
@@ -52,9 +57,11 @@ trap stop_wine EXIT
 # Wide enough for the exercise window at 144 dpi: Wine and Openbox move a window that does not
 # fit onto the screen.
 start_x_server 1920x1200
-openbox --sm-disable 2>/dev/null &
-started+=($!)
-wait_for "window manager" 'xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id"'
+if [ -z "$bare" ]; then
+    openbox --sm-disable 2>/dev/null &
+    started+=($!)
+    wait_for "window manager" 'xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id"'
+fi
 
 wineboot -i >/dev/null 2>&1
 wineserver -w

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The Windows setup and the portable zip under Wine, in a Wine prefix of the test's own, on an X
-# server of its own with Openbox:
-#   tst_windows_setup.sh <Mirabund-…-Setup.exe> <Mirabund-…-portable.zip> [read_link.exe]
+# server of its own with Openbox, which tests/harness/on_wine.sh gives it:
+#   on_wine.sh tst_windows_setup.sh <Mirabund-…-Setup.exe> <Mirabund-…-portable.zip> [read_link.exe]
 # A silent install as the user: the files, the Start-menu shortcut read back through the shell's
 # link interface, the Apps entry, and Mirabund started from the shortcut opens its window without
 # an error box; a silent uninstall leaves the prefix's files and registry as before the install.
@@ -17,27 +17,17 @@ here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 setup=$(realpath "$1")
 zip=$(realpath "$2")
 read_link=${3:-}
-for tool in wine wineboot wineserver Xvfb openbox xwininfo xprop unzip; do
+for tool in wine xwininfo xprop unzip; do
     command -v "$tool" >/dev/null || { echo "SKIP: $tool is missing"; exit 77; }
 done
 [ -n "$read_link" ] || command -v x86_64-w64-mingw32-g++-posix >/dev/null ||
     { echo "SKIP: x86_64-w64-mingw32-g++-posix is missing, for read_link.exe"; exit 77; }
+[ -n "${WINEPREFIX:-}" ] || { echo "run under tests/harness/on_wine.sh, which gives the test a Wine prefix" >&2; exit 1; }
 
+# For its helpers (fail, wait_for, viewable) and a folder of the test's own; on_wine.sh gave the
+# prefix, the home, the X server and Openbox.
 source "$here/../harness/x_server.sh"
 
-# Everything Wine writes goes to the test's folder: the prefix, and the home and XDG folders of
-# its desktop integration, which is off all the same (winemenubuilder).
-export HOME=$work/home XDG_CONFIG_HOME=$work/home/.config XDG_DATA_HOME=$work/home/.local/share \
-    XDG_CACHE_HOME=$work/home/.cache WINEPREFIX=$work/prefix WINEDEBUG=-all \
-    WINEDLLOVERRIDES="winemenubuilder.exe=d;mscoree=d;mshtml=d"
-mkdir -p "$HOME"
-start_x_server
-openbox --sm-disable 2>/dev/null &
-started+=($!)
-wait_for "window manager" 'xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id"'
-
-wineboot -i >/dev/null 2>&1 || fail "wineboot could not make the prefix"
-wineserver -w
 if [ -z "$read_link" ]; then
     read_link=$work/read_link.exe
     x86_64-w64-mingw32-g++-posix -std=c++20 -O2 -static -municode "$here/read_link.cpp" -o "$read_link" \
