@@ -39,9 +39,9 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int show)
                                   instance, nullptr);
 
     HWND picture = control(window, L"STATIC", nullptr, WS_VISIBLE | SS_BITMAP | SS_CENTERIMAGE, {32, 48, 400, 225});
-    SendMessageW(picture, STM_SETIMAGE, IMAGE_BITMAP,
-                 LPARAM(LoadImageW(nullptr, L".\\bilder\\bild_start_mirabund.bmp", IMAGE_BITMAP, 0, 0,
-                                   LR_LOADFROMFILE)));
+    SendMessageW(
+        picture, STM_SETIMAGE, IMAGE_BITMAP,
+        LPARAM(LoadImageW(nullptr, L".\\bilder\\bild_start_mirabund.bmp", IMAGE_BITMAP, 0, 0, LR_LOADFROMFILE)));
     control(window, L"EDIT", nullptr, WS_BORDER, {192, 304, 49, 40});
     control(window, L"BUTTON", L"Start", WS_VISIBLE | BS_PUSHBUTTON, {64, 304, 75, 25});
     control(window, L"BUTTON", L"Stop", BS_PUSHBUTTON, {280, 304, 75, 25});

@@ -2,8 +2,8 @@
 // what it starts, one "name=value" line each, in UTF-8:
 //   read_link.exe <file.lnk>
 //   target=C:\...\Mirabund.exe  directory=C:\...  icon=C:\...\Mirabund.exe,0  arguments=
-#include <windows.h>
 #include <shlobj.h>
+#include <windows.h>
 
 #include <string>
 
