@@ -277,6 +277,7 @@ struct TextAreaNative : Control::Native {
         adopt(form.make_child(WC_EDITW, control_style | ES_LEFT | ES_MULTILINE | ES_WANTRETURN | ES_AUTOVSCROLL,
                               WS_EX_CLIENTEDGE, win32::with_crlf(win32::widen(text)), id));
         win32::set_accessible_role(hwnd, ROLE_SYSTEM_TEXT);
+        SendMessageW(hwnd, EM_SETLIMITTEXT, 0, 0); // no length limit, as the answer field
     }
 };
 
