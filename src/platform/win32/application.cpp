@@ -72,7 +72,7 @@ int Application::run(Form& main_window)
 {
     const HWND main = main_window.native().window();
     const int show = win32::start_show_command();
-    ShowWindow(main, show);
+    main_window.native().show_at_start(show);
     if (show != SW_SHOWMINNOACTIVE)
         SetForegroundWindow(main);
     MSG message{};
