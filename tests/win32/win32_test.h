@@ -12,11 +12,11 @@
 // Real input through the system's input queue, and the program's own handling of it.
 namespace win32_test {
 
-// Takes and dispatches messages as the program's event loop does, until `done` holds or two
-// seconds have passed; returns whether it holds.
-inline bool pump_until(const std::function<bool()>& done)
+// Takes and dispatches messages as the program's event loop does, until `done` holds or the
+// time (two seconds unless told) has passed; returns whether it holds.
+inline bool pump_until(const std::function<bool()>& done, ULONGLONG milliseconds = 2000)
 {
-    const ULONGLONG end = GetTickCount64() + 2000;
+    const ULONGLONG end = GetTickCount64() + milliseconds;
     for (;;) {
         MSG message;
         while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE))
@@ -55,15 +55,23 @@ inline bool shown_and_active(platform::Form& form)
     return pump_until([&] { return GetActiveWindow() == window_of(form); });
 }
 
-inline void press(WORD key)
+// A key, with a modifier held (VK_CONTROL, VK_SHIFT) unless none is given.
+inline void press(WORD key, WORD modifier = 0)
 {
-    INPUT strokes[2]{};
-    for (INPUT& stroke : strokes) {
-        stroke.type = INPUT_KEYBOARD;
-        stroke.ki.wVk = key;
-    }
-    strokes[1].ki.dwFlags = KEYEVENTF_KEYUP;
-    SendInput(2, strokes, sizeof(INPUT));
+    INPUT strokes[4]{};
+    int count = 0;
+    const auto stroke = [&](WORD virtual_key, DWORD flags) {
+        strokes[count].type = INPUT_KEYBOARD;
+        strokes[count].ki.wVk = virtual_key;
+        strokes[count++].ki.dwFlags = flags;
+    };
+    if (modifier)
+        stroke(modifier, 0);
+    stroke(key, 0);
+    stroke(key, KEYEVENTF_KEYUP);
+    if (modifier)
+        stroke(modifier, KEYEVENTF_KEYUP);
+    SendInput(UINT(count), strokes, sizeof(INPUT));
     settle();
 }
 

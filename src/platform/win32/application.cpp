@@ -7,6 +7,7 @@
 #include "platform/win32/text.h"
 
 #include <commctrl.h>
+#include <objbase.h>
 
 namespace platform {
 
@@ -43,7 +44,20 @@ int start_show_command()
 
 } // namespace win32
 
-struct Application::Native { };
+// The accessible objects reach screen readers through COM (LresultFromObject): the program's one
+// thread is an apartment of its own.
+struct Application::Native {
+    Native() = default;
+    Native(const Native&) = delete;
+    Native& operator=(const Native&) = delete;
+    ~Native()
+    {
+        if (SUCCEEDED(com))
+            CoUninitialize();
+    }
+
+    const HRESULT com = CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
+};
 
 Application::Application(int&, char**)
     : native_(std::make_unique<Native>())
@@ -58,7 +72,7 @@ int Application::run(Form& main_window)
 {
     const HWND main = main_window.native().window();
     const int show = win32::start_show_command();
-    ShowWindow(main, show);
+    main_window.native().show_at_start(show);
     if (show != SW_SHOWMINNOACTIVE)
         SetForegroundWindow(main);
     MSG message{};

@@ -6,6 +6,7 @@
 #include "platform/win32/text.h"
 
 #include <commctrl.h>
+#include <oleacc.h>
 
 #include <vector>
 
@@ -149,6 +150,7 @@ struct ButtonNative : Control::Native {
         : Native(owner, place, design_name)
     {
         adopt(form.make_child(WC_BUTTONW, control_style | BS_PUSHBUTTON, 0, win32::widen(caption), id));
+        win32::set_accessible_role(hwnd, ROLE_SYSTEM_PUSHBUTTON);
     }
 
     void command(HWND, WORD code) override
@@ -171,6 +173,7 @@ struct LabelNative : Control::Native {
         // SS_NOTIFY: clicks, and the mouse messages that the tooltip watches.
         adopt(form.make_child(WC_STATICW, control_style | SS_LEFT | SS_NOPREFIX | SS_NOTIFY, 0, win32::widen(caption),
                               id));
+        win32::set_accessible_role(hwnd, ROLE_SYSTEM_STATICTEXT);
     }
 
     RECT bounds() const override
@@ -213,6 +216,9 @@ struct RadioGroupNative : Control::Native {
             style = WS_CHILD | WS_VISIBLE;
         }
         adopt(frame);
+        win32::set_accessible_role(frame, ROLE_SYSTEM_GROUPING);
+        for (HWND item : items)
+            win32::set_accessible_role(item, ROLE_SYSTEM_RADIOBUTTON);
         SendMessageW(items.at(0), BM_SETCHECK, BST_CHECKED, 0);
     }
 
@@ -270,6 +276,8 @@ struct TextAreaNative : Control::Native {
         // Without ES_AUTOHSCROLL the lines wrap at words; no WS_VSCROLL or WS_HSCROLL: no bars.
         adopt(form.make_child(WC_EDITW, control_style | ES_LEFT | ES_MULTILINE | ES_WANTRETURN | ES_AUTOVSCROLL,
                               WS_EX_CLIENTEDGE, win32::with_crlf(win32::widen(text)), id));
+        win32::set_accessible_role(hwnd, ROLE_SYSTEM_TEXT);
+        SendMessageW(hwnd, EM_SETLIMITTEXT, 0, 0); // no length limit, as the answer field
     }
 };
 
@@ -315,6 +323,7 @@ void Label::set_caption(std::string_view caption)
 void Label::on_click(Handler handler)
 {
     kind_of<LabelNative>(*this).click = std::move(handler);
+    win32::set_accessible_click(native().hwnd);
 }
 
 void Label::set_tooltip(std::string_view text, int wake_up_ms, int duration_ms)

@@ -87,6 +87,8 @@ struct Form::Native : win32::BaseWindow<Form::Native> {
     void set_font(const platform::Font& font);
     void close();
     void show_in_front();
+    // Shows the window as ShowWindow does with the program's start show state.
+    void show_at_start(int show_command);
 
     const Rect designed;
     Form::Native* const owner;
@@ -106,6 +108,7 @@ private:
     HWND tooltip_window = nullptr;
     POINT scroll{0, 0};
     bool fitting_scroll_bars = false;
+    bool placed_at_restore = false;
     int id_counter = 100;
 };
 

@@ -4,10 +4,12 @@
 // whole text selected when the focus comes from the keyboard or the program, not from a click.
 #include "platform/controls.h"
 
+#include "platform/win32/accessibility.h"
 #include "platform/win32/native.h"
 #include "platform/win32/text.h"
 
 #include <commctrl.h>
+#include <oleacc.h>
 
 #include <optional>
 
@@ -21,6 +23,9 @@ struct TextFieldNative : Control::Native {
     {
         adopt(form.make_child(WC_EDITW, WS_VISIBLE | WS_GROUP | ES_LEFT | ES_AUTOHSCROLL, WS_EX_CLIENTEDGE, L"", id));
         SetWindowSubclass(hwnd, field_procedure, 0, reinterpret_cast<DWORD_PTR>(this));
+        win32::set_accessible_role(hwnd, ROLE_SYSTEM_TEXT);
+        // No length limit: EDIT takes at most 30000 or 32767 characters until told otherwise.
+        SendMessageW(hwnd, EM_SETLIMITTEXT, 0, 0);
     }
 
     ~TextFieldNative() override { RemoveWindowSubclass(hwnd, field_procedure, 0); }

@@ -67,8 +67,7 @@ Form::Native::Native(Rect outer, const char* design_name, Form* owner_form)
     , window_font(win32::create_font(platform::Font{}))
 {
     // An owned window has no taskbar button of its own and is hidden and shown with its owner.
-    create(0, L"", WS_OVERLAPPEDWINDOW, outer_rectangle(outer), owner ? owner->hwnd : nullptr,
-           nullptr);
+    create(0, L"", WS_OVERLAPPEDWINDOW, outer_rectangle(outer), owner ? owner->hwnd : nullptr, nullptr);
     win32::set_design_name(hwnd, win32::widen(design_name));
     win32::windows_of_program().push_back(this);
 }
@@ -154,6 +153,19 @@ void Form::Native::show_in_front()
         guarded(open_handler);
 }
 
+// Sent to itself by a window restored for the first time after a minimised start.
+constexpr UINT place_as_designed = WM_APP;
+
+// A window started minimised is mapped by Wine without a position of its own, and a window
+// manager such as Openbox then places it by its own rule when it is restored: the first restore
+// puts it back at its designed place, once the window manager's own placement has arrived. On
+// Windows it is there already.
+void Form::Native::show_at_start(int show_command)
+{
+    placed_at_restore = show_command == SW_SHOWMINNOACTIVE;
+    ShowWindow(hwnd, show_command);
+}
+
 LRESULT Form::Native::handle_message(UINT message, WPARAM wparam, LPARAM lparam)
 {
     switch (message) {
@@ -173,6 +185,10 @@ LRESULT Form::Native::handle_message(UINT message, WPARAM wparam, LPARAM lparam)
                 return reinterpret_cast<LRESULT>(brush);
         break;
     case WM_SIZE:
+        if (wparam == SIZE_RESTORED && placed_at_restore) {
+            placed_at_restore = false;
+            PostMessageW(hwnd, place_as_designed, 0, 0);
+        }
         if (wparam != SIZE_MINIMIZED)
             controls_changed();
         return 0;
@@ -191,6 +207,12 @@ LRESULT Form::Native::handle_message(UINT message, WPARAM wparam, LPARAM lparam)
         else if (!HIWORD(wparam))
             restore_focus();
         return 0;
+    case place_as_designed: {
+        const RECT outer = outer_rectangle(designed);
+        SetWindowPos(hwnd, nullptr, outer.left, outer.top, outer.right - outer.left, outer.bottom - outer.top,
+                     SWP_NOZORDER | SWP_NOACTIVATE);
+        return 0;
+    }
     case WM_CLOSE:
         close();
         return 0;
