@@ -36,7 +36,7 @@ void Control::Native::adopt(HWND window)
     hwnd = window;
     win32::set_design_name(hwnd, name);
     apply_font(form.font());
-    place({0, 0});
+    form.controls_changed();
 }
 
 bool Control::Native::contains(HWND window) const

@@ -93,6 +93,7 @@ struct Form::Native : win32::BaseWindow<Form::Native> {
     Handler open_handler;
 
 private:
+    void fit_controls();
     void remember_focus();
     void restore_focus();
     void scroll_by(int bar, int amount);

@@ -176,6 +176,10 @@ LRESULT Form::Native::handle_message(UINT message, WPARAM wparam, LPARAM lparam)
         if (wparam != SIZE_MINIMIZED)
             controls_changed();
         return 0;
+    case WM_SHOWWINDOW:
+        if (wparam)
+            fit_controls();
+        break;
     case WM_HSCROLL:
         on_scroll(SB_HORZ, LOWORD(wparam));
         return 0;
