@@ -83,6 +83,9 @@ struct Form::Native : win32::BaseWindow<Form::Native> {
     // The controls' places or visibility changed: the scroll bars follow.
     void controls_changed();
     HWND tooltip();
+    // Runs the handler once the window is on the screen: at once if it is, else just after it is
+    // shown.
+    void after_shown(Handler handler);
     HFONT font() const { return window_font.get(); }
     void set_font(const platform::Font& font);
     void close();
@@ -105,6 +108,7 @@ private:
     win32::Font window_font;
     HWND saved_focus = nullptr;
     HWND tooltip_window = nullptr;
+    std::vector<Handler> when_shown;
     POINT scroll{0, 0};
     bool fitting_scroll_bars = false;
     int id_counter = 100;
