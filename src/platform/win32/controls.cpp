@@ -37,7 +37,7 @@ void Control::Native::adopt(HWND window)
     hwnd = window;
     win32::set_design_name(hwnd, name);
     apply_font(form.font());
-    place({0, 0});
+    form.controls_changed();
 }
 
 bool Control::Native::contains(HWND window) const
@@ -330,16 +330,20 @@ void Label::set_tooltip(std::string_view text, int wake_up_ms, int duration_ms)
 {
     LabelNative& label = kind_of<LabelNative>(*this);
     label.tooltip_text = win32::widen(text);
-    const HWND tooltip = label.form.tooltip();
-    TTTOOLINFOW tool{};
-    tool.cbSize = sizeof tool;
-    tool.uFlags = TTF_IDISHWND | TTF_SUBCLASS;
-    tool.hwnd = label.form.window();
-    tool.uId = reinterpret_cast<UINT_PTR>(label.hwnd);
-    tool.lpszText = label.tooltip_text.data();
-    SendMessageW(tooltip, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
-    SendMessageW(tooltip, TTM_SETDELAYTIME, TTDT_INITIAL, MAKELPARAM(wake_up_ms, 0));
-    SendMessageW(tooltip, TTM_SETDELAYTIME, TTDT_AUTOPOP, MAKELPARAM(duration_ms, 0));
+    // The tooltip window costs Mirabund's start under Wine 6 ms; it is not needed before the mouse
+    // can reach the label.
+    label.form.after_shown([&label, wake_up_ms, duration_ms] {
+        const HWND tooltip = label.form.tooltip();
+        TTTOOLINFOW tool{};
+        tool.cbSize = sizeof tool;
+        tool.uFlags = TTF_IDISHWND | TTF_SUBCLASS;
+        tool.hwnd = label.form.window();
+        tool.uId = reinterpret_cast<UINT_PTR>(label.hwnd);
+        tool.lpszText = label.tooltip_text.data();
+        SendMessageW(tooltip, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
+        SendMessageW(tooltip, TTM_SETDELAYTIME, TTDT_INITIAL, MAKELPARAM(wake_up_ms, 0));
+        SendMessageW(tooltip, TTM_SETDELAYTIME, TTDT_AUTOPOP, MAKELPARAM(duration_ms, 0));
+    });
 }
 
 RadioGroup::RadioGroup(Form& form, Rect place, const char* name, std::string_view caption,

@@ -83,6 +83,9 @@ struct Form::Native : win32::BaseWindow<Form::Native> {
     // The controls' places or visibility changed: the scroll bars follow.
     void controls_changed();
     HWND tooltip();
+    // Runs the handler once the window is on the screen: at once if it is, else just after it is
+    // shown.
+    void after_shown(Handler handler);
     HFONT font() const { return window_font.get(); }
     void set_font(const platform::Font& font);
     void close();
@@ -95,6 +98,7 @@ struct Form::Native : win32::BaseWindow<Form::Native> {
     Handler open_handler;
 
 private:
+    void fit_controls();
     void remember_focus();
     void restore_focus();
     void scroll_by(int bar, int amount);
@@ -106,6 +110,7 @@ private:
     win32::Font window_font;
     HWND saved_focus = nullptr;
     HWND tooltip_window = nullptr;
+    std::vector<Handler> when_shown;
     POINT scroll{0, 0};
     bool fitting_scroll_bars = false;
     bool placed_at_restore = false;

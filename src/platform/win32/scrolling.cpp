@@ -34,11 +34,20 @@ int scroll_position(HWND window, int bar)
 
 } // namespace
 
-// Showing or hiding a scroll bar changes the client area and so the other bar: the bars are
-// fitted again until neither changes, which takes at most three rounds.
+// Nothing shows a hidden window's controls: they are fitted once when it is shown, rather than
+// after each of the many changes while a window is built (at Mirabund's start under Wine, those
+// rounds cost 15 ms).
 void Form::Native::controls_changed()
 {
-    if (fitting_scroll_bars || !hwnd)
+    if (hwnd && IsWindowVisible(hwnd))
+        fit_controls();
+}
+
+// Showing or hiding a scroll bar changes the client area and so the other bar: the bars are
+// fitted again until neither changes, which takes at most three rounds.
+void Form::Native::fit_controls()
+{
+    if (fitting_scroll_bars)
         return;
     fitting_scroll_bars = true;
     const SIZE extent = extent_of(controls);

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <utility>
 
 namespace platform {
 
@@ -20,6 +21,9 @@ std::vector<Form::Native*>& windows_of_program()
 }
 
 const wchar_t* const design_name_property = L"MirabundName";
+
+// Posted when the window is shown, so that what waits for it runs after the showing.
+constexpr UINT shown_message = WM_APP;
 
 } // namespace
 
@@ -135,6 +139,14 @@ HWND Form::Native::tooltip()
     return tooltip_window;
 }
 
+void Form::Native::after_shown(Handler handler)
+{
+    if (IsWindowVisible(hwnd))
+        handler();
+    else
+        when_shown.push_back(std::move(handler));
+}
+
 void Form::Native::close()
 {
     if (!owner)
@@ -191,6 +203,17 @@ LRESULT Form::Native::handle_message(UINT message, WPARAM wparam, LPARAM lparam)
         }
         if (wparam != SIZE_MINIMIZED)
             controls_changed();
+        return 0;
+    case WM_SHOWWINDOW:
+        if (wparam) {
+            fit_controls();
+            if (!when_shown.empty())
+                PostMessageW(hwnd, win32::shown_message, 0, 0);
+        }
+        break;
+    case win32::shown_message:
+        for (Handler& handler : std::exchange(when_shown, {}))
+            guarded(handler);
         return 0;
     case WM_HSCROLL:
         on_scroll(SB_HORZ, LOWORD(wparam));
