@@ -165,8 +165,9 @@ void Form::Native::show_in_front()
         guarded(open_handler);
 }
 
-// Sent to itself by a window restored for the first time after a minimised start.
-constexpr UINT place_as_designed = WM_APP;
+// Sent to itself by a window restored for the first time after a minimised start; the window's
+// other message of its own is WM_APP.
+constexpr UINT place_as_designed = WM_APP + 1;
 
 // A window started minimised is mapped by Wine without a position of its own, and a window
 // manager such as Openbox then places it by its own rule when it is restored: the first restore
