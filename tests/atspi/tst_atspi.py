@@ -13,6 +13,7 @@ the exercise window, and that closing the exercise window ends the program with 
 Exits 77, which ctest shows as skipped, where the accessibility bus or its registry cannot start.
 """
 
+import functools
 import os
 import subprocess
 import sys
@@ -24,6 +25,10 @@ import gi
 gi.require_version("Atspi", "2.0")
 from gi.repository import Gio, GLib  # noqa: E402
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "harness"))
+import waiting  # noqa: E402
+from waiting import Failure, check  # noqa: E402
+
 SKIP = 77
 # Bounds a wait that ends as soon as its condition holds; a busy machine needs the room.
 TIMEOUT = 45
@@ -31,34 +36,19 @@ DESIGNED_SIZE = (464, 503)  # the exercise window's outer size, frame included, 
 SERVER_SIDE = 2  # the compositor's answer with xdg-decoration when it draws the frame
 
 
-class Failure(Exception):
-    pass
-
-
 def skip(reason):
     print(f"SKIP: {reason}", file=sys.stderr)
     sys.exit(SKIP)
 
 
-def check(condition, message):
-    if not condition:
-        raise Failure(message)
-
-
-def wait_for(what, condition):
-    """Waits at most TIMEOUT seconds for condition() to give something true, and gives it;
-    accessibility events are delivered meanwhile. what names it, or tells it when called."""
+def deliver_events():
+    """Hands the accessibility events that have come to their listeners."""
     context = GLib.MainContext.default()
-    deadline = time.monotonic() + TIMEOUT
-    while True:
-        while context.iteration(False):
-            pass
-        result = condition()
-        if result:
-            return result
-        if time.monotonic() > deadline:
-            raise Failure(f"no {what() if callable(what) else what} within {TIMEOUT} s")
-        time.sleep(0.05)
+    while context.iteration(False):
+        pass
+
+
+wait_for = functools.partial(waiting.wait_for, timeout=TIMEOUT, meanwhile=deliver_events)
 
 
 def start_accessibility():
@@ -232,7 +222,6 @@ def on_x11(build, app_id, entry, environment):
 
 
 def on_wayland(build, app_id, entry, environment):
-    sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "harness"))
     import toplevels
     watcher = toplevels.Watcher(environment["WAYLAND_DISPLAY"], "watched")
     environment = dict(environment, WAYLAND_DISPLAY="watched")
