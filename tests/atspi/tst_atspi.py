@@ -138,9 +138,17 @@ class Program:
             self.process.terminate()
             self.process.wait(TIMEOUT)
 
-    def check_silent(self):
+    def printed(self):
         self.log.seek(0)
-        printed = self.log.read()
+        return self.log.read()
+
+    def check_closed(self):
+        """The program has ended with exit code 0 after its window closed; what it printed tells why not."""
+        code = self.wait_for_exit()
+        check(code == 0, f"exit code {code} after closing the window; the program printed:\n{self.printed()}")
+
+    def check_silent(self):
+        printed = self.printed()
         check(not printed, f"the program printed:\n{printed}")
 
 
@@ -244,7 +252,7 @@ def on_wayland(build, app_id, entry, environment):
             exercise_window = wait_for("exercise window", lambda: only_toplevels(["Mirabund"]))[0]
             wait_for("exercise window's extent", lambda: exercise_window.geometry)
             exercise_window.close()
-            check(program.wait_for_exit() == 0, f"exit code {program.process.returncode} after closing the window")
+            program.check_closed()
             check(exercise_window.geometry == DESIGNED_SIZE,
                   f"the unframed exercise window was {exercise_window.geometry} at last, expected {DESIGNED_SIZE}")
         finally:
@@ -271,7 +279,7 @@ def on_wayland(build, app_id, entry, environment):
             check(toplevel.app_id == app_id, f"{toplevel} sent app id {toplevel.app_id!r}, expected {app_id!r}")
         wait_for("exercise window alone", lambda: only_toplevels(["Mirabund"]))
         exercise_window.close()
-        check(program.wait_for_exit() == 0, f"exit code {program.process.returncode} after closing the window")
+        program.check_closed()
     finally:
         program.stop()
     program.check_silent()
