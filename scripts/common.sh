@@ -74,12 +74,14 @@ run_packages=(qt6-wayland)
 # desktop's test; the window managers of the desktops' table, wmctrl to close windows as their
 # close boxes do, and GNOME's and KDE's Wayland compositors (Breeze gives kwin its frames); xclip
 # and xsel set the clipboard for the input storm, and sway, wtype and wl-clipboard give it a
-# Wayland session that takes synthetic input; Orca, the screen reader, whose speech a test hears.
+# Wayland session that takes synthetic input; Orca, the screen reader, whose speech a test hears;
+# ImageMagick, GraphicsMagick, Pillow, netpbm and ffmpeg write the bitmaps of other programs.
 test_packages=(xvfb xauth openbox x11-utils xdotool libsm-dev desktop-file-utils appstream clang libclang-rt-dev
                dbus-daemon at-spi2-core python3-pyatspi weston x11-xserver-utils imagemagick
                xfwm4 mutter kwin-x11 kwin-wayland kwin-style-breeze fluxbox icewm wmctrl
                xclip xsel sway wtype wl-clipboard orca
-               qt6ct qt6-gtk-platformtheme kde-style-breeze)
+               qt6ct qt6-gtk-platformtheme kde-style-breeze
+               graphicsmagick python3-pil netpbm ffmpeg)
 # The table of looks: qt6ct gives Qt's own palettes, qt6-gtk-platformtheme GNOME's GTK theme, and
 # kde-style-breeze above Breeze's colour schemes; KDE Plasma 6's platform theme for Qt 6 comes
 # with Debian 13 (Debian 12's plasma-integration serves Qt 5 only).
