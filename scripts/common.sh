@@ -97,9 +97,10 @@ build_program() {
 # start, is run once more: on a busy machine a desktop may start too late. Rows that skip again
 # are named with the reason they gave. In CI (CI=true), which installs every test's tools, such a
 # row fails the run: a desktop that no longer starts must not pass unseen. A row on a desktop
-# that fails gets that second run too, since a compositor sometimes shows a window only after the
-# row's wait; a row that passes only then is named. Offscreen rows, which need no desktop, get
-# no second run.
+# that fails gets that second run too, and a row that passes only then is named with its first
+# failure; in CI it fails the run, since a row that fails now and then hides a fault, in the
+# program or in its test, that must be found. Offscreen rows, which need no desktop, get no
+# second run.
 run_tests() {
     local tests=$1 code=0 skipped failed again
     shift
@@ -119,8 +120,16 @@ run_tests() {
     if [ -n "$again" ]; then
         echo "Skipped or failed on a desktop, run once more: $(paste -sd' ' <<<"$again")"
         "${ctest[@]}" -R "^($(paste -sd'|' <<<"$again"))\$" || code=$?
-        [ -z "$failed" ] || echo "Passed only on the second run: $(comm -23 <(cut -f1 <<<"$failed" | sort) \
-            <(rows_that failure "$junit" | cut -f1 | sort) | paste -sd' ')"
+        local second
+        second=$(comm -23 <(cut -f1 <<<"$failed" | sed '/^$/d' | sort) <(rows_that failure "$junit" | cut -f1 | sort))
+        if [ -n "$second" ] && [ "${CI:-}" = true ]; then
+            echo "FAILED: in CI a row must pass on its first run; these passed only on the second, after failing with:"
+            code=1
+        elif [ -n "$second" ]; then
+            echo "Passed only on the second run, after failing with:"
+        fi
+        [ -z "$second" ] || awk -F'\t' 'NR == FNR { rows[$1]; next } $1 in rows { printf "  %s: %s\n", $1, $2 }' \
+            <(echo "$second") <(echo "$failed")
         skipped=$(rows_that skipped "$junit")
     fi
     if [ -n "$skipped" ] && [ "${CI:-}" = true ]; then
@@ -139,7 +148,8 @@ offscreen_rows() {
 }
 
 # The rows that ctest's JUnit file $2 reports with the element $1 (skipped, failure), one a line:
-# the name, a tab, and the row's last "SKIP:" line or else its last line of output.
+# the name, a tab, and the row's last "SKIP:" line, or for a failure its last line that names a
+# "FAIL", or else its last line of output.
 rows_that() {
     [ -f "$2" ] || return 0
     python3 - "$1" "$2" <<'PYTHON'
@@ -151,6 +161,8 @@ for row in tree.parse(sys.argv[2]).getroot().iter("testcase"):
         continue
     lines = [line.strip() for line in (row.findtext("system-out") or "").splitlines() if line.strip()]
     reasons = [line[len("SKIP:"):].strip() for line in lines if line.startswith("SKIP:")]
+    if sys.argv[1] == "failure":
+        reasons = [line for line in lines if "FAIL" in line]
     reason = reasons[-1] if reasons else lines[-1] if lines else "it gave no reason"
     print(f"{row.get('name')}\t{reason}")
 PYTHON
