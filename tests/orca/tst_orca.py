@@ -63,6 +63,20 @@ class XServer:
             self.server.wait()
 
 
+# Orca ends at once where it finds another process named orca of the same user anywhere on the
+# machine: the user's own screen reader, or the Orca row of a test run beside this one. In a
+# process namespace of its own it sees only itself; it ends with its namespace, and so does all it
+# started. Where no namespace can be made, Orca runs as it is.
+OWN_PROCESSES = ["unshare", "--user", "--map-current-user", "--pid", "--fork", "--mount-proc",
+                 "--kill-child=SIGTERM"]
+
+
+def own_processes():
+    """The command that runs a command in a process namespace of its own, or none."""
+    made = subprocess.run([*OWN_PROCESSES, "true"], capture_output=True).returncode == 0
+    return OWN_PROCESSES if made else []
+
+
 class Orca:
     """Orca with a home of its own, so that it starts with its defaults and no setup dialog.
     Its debug file is a terminal: Python writes a file that is a terminal line by line, and so
@@ -76,8 +90,8 @@ class Orca:
         environment = dict(os.environ, DISPLAY=display, HOME=home, XDG_CONFIG_HOME=os.path.join(home, "config"),
                            XDG_DATA_HOME=os.path.join(home, "data"), XDG_CACHE_HOME=os.path.join(home, "cache"))
         self.log = tempfile.TemporaryFile(mode="w+")
-        self.process = subprocess.Popen(["orca", "--debug-file", os.ttyname(self.debug_file)], env=environment,
-                                        stdout=self.log, stderr=subprocess.STDOUT)
+        self.process = subprocess.Popen([*own_processes(), "orca", "--debug-file", os.ttyname(self.debug_file)],
+                                        env=environment, stdout=self.log, stderr=subprocess.STDOUT)
         threading.Thread(target=self.listen, args=(terminal,), daemon=True).start()
 
     def listen(self, terminal):
