@@ -6,8 +6,8 @@ action and closes them with "Schließen".
 
     tst_atspi.py x11|wayland BUILD_DIR APP_ID DESKTOP_ENTRY
 
-Runs inside a D-Bus session of its own (dbus-run-session), on the display that the session's
-harness provides. On Wayland a watcher between program and compositor also checks the app id,
+Runs inside a D-Bus session of its own (dbus-run-session, or on_compositor.sh's own), on the
+display that the session's harness provides. On Wayland a watcher between program and compositor also checks the app id,
 that the exercise window has a frame, the compositor's or Qt's, that the error box comes first when bilder/ is missing, that the licence window is a child of
 the exercise window, and that closing the exercise window ends the program with exit code 0.
 Exits 77, which ctest shows as skipped, where the accessibility bus or its registry cannot start.
