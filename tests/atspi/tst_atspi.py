@@ -131,7 +131,7 @@ class Program:
         try:
             return self.process.wait(TIMEOUT)
         except subprocess.TimeoutExpired:
-            raise Failure(f"the program did not end within {TIMEOUT} s")
+            raise Failure(f"the program did not end within {TIMEOUT} s; it printed:\n{self.printed()}")
 
     def stop(self):
         if self.process.poll() is None:
@@ -142,10 +142,14 @@ class Program:
         self.log.seek(0)
         return self.log.read()
 
-    def check_closed(self):
-        """The program has ended with exit code 0 after its window closed; what it printed tells why not."""
-        code = self.wait_for_exit()
-        check(code == 0, f"exit code {code} after closing the window; the program printed:\n{self.printed()}")
+    def check_closed(self, run):
+        """The program has ended with exit code 0 after its window closed in the run named run;
+        what it printed tells why not."""
+        try:
+            code = self.wait_for_exit()
+        except Failure as failure:
+            raise Failure(f"closing the window {run}: {failure}")
+        check(code == 0, f"exit code {code} after closing the window {run}; the program printed:\n{self.printed()}")
 
     def check_silent(self):
         printed = self.printed()
@@ -252,7 +256,7 @@ def on_wayland(build, app_id, entry, environment):
             exercise_window = wait_for("exercise window", lambda: only_toplevels(["Mirabund"]))[0]
             wait_for("exercise window's extent", lambda: exercise_window.geometry)
             exercise_window.close()
-            program.check_closed()
+            program.check_closed("that came after the error box")
             check(exercise_window.geometry == DESIGNED_SIZE,
                   f"the unframed exercise window was {exercise_window.geometry} at last, expected {DESIGNED_SIZE}")
         finally:
@@ -279,7 +283,7 @@ def on_wayland(build, app_id, entry, environment):
             check(toplevel.app_id == app_id, f"{toplevel} sent app id {toplevel.app_id!r}, expected {app_id!r}")
         wait_for("exercise window alone", lambda: only_toplevels(["Mirabund"]))
         exercise_window.close()
-        program.check_closed()
+        program.check_closed("with the pictures")
     finally:
         program.stop()
     program.check_silent()
