@@ -18,5 +18,5 @@ int main(int argc, char* argv[])
     Form1.set_licence_window(&FormLizenz);
 
     Form1.show();
-    return Application.exec();
+    Application.run();
 }

@@ -7,6 +7,9 @@
 #include <QSessionManager>
 #include <QWidget>
 
+#include <cstdio>
+#include <cstdlib>
+
 namespace platform {
 
 QString application_title(const QString& program_file)
@@ -40,6 +43,19 @@ void Application::set_main_window(QWidget* window)
 {
     main_window = window;
     window->installEventFilter(this);
+}
+
+// The program keeps nothing, so it ends without taking down its windows and Qt's connection to
+// the display one by one. Taking that connection down, Qt 6.4's Wayland client (Debian 12) locks
+// the display's mutex after it has freed the display, which aborts the program now and then; and
+// it stops its two event threads one after the other, where the first may stop with a read of
+// the display announced but not done and the second then waits for that read for ever: closed,
+// the window was gone, but the program died with SIGABRT or lived on without one.
+void Application::run()
+{
+    const int code = exec();
+    std::fflush(nullptr);
+    std::_Exit(code);
 }
 
 bool Application::eventFilter(QObject* watched, QEvent* event)

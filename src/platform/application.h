@@ -20,6 +20,9 @@ public:
     // Closing this window ends the program, whatever other windows are open.
     void set_main_window(QWidget* window);
 
+    // Runs the event loop and then ends the program with its exit code at once.
+    [[noreturn]] void run();
+
     bool notify(QObject* receiver, QEvent* event) override;
 
 protected:
