@@ -75,12 +75,14 @@ run_packages=(qt6-wayland)
 # desktop's test; the window managers of the desktops' table, wmctrl to close windows as their
 # close boxes do, and GNOME's and KDE's Wayland compositors (Breeze gives kwin its frames); xclip
 # and xsel set the clipboard for the input storm, and sway, wtype and wl-clipboard give it a
-# Wayland session that takes synthetic input; Orca, the screen reader, whose speech a test hears.
+# Wayland session that takes synthetic input; Orca, the screen reader, whose speech a test hears;
+# ImageMagick, GraphicsMagick, Pillow, netpbm and ffmpeg write the bitmaps of other programs.
 test_packages=(xvfb xauth openbox x11-utils xdotool libsm-dev desktop-file-utils appstream clang libclang-rt-dev
                dbus-daemon at-spi2-core python3-pyatspi weston x11-xserver-utils imagemagick
                xfwm4 mutter kwin-x11 kwin-wayland kwin-style-breeze fluxbox icewm wmctrl
                xclip xsel sway wtype wl-clipboard orca
-               qt6ct qt6-gtk-platformtheme kde-style-breeze)
+               qt6ct qt6-gtk-platformtheme kde-style-breeze
+               graphicsmagick python3-pil netpbm ffmpeg)
 # The table of looks: qt6ct gives Qt's own palettes, qt6-gtk-platformtheme GNOME's GTK theme, and
 # kde-style-breeze above Breeze's colour schemes; KDE Plasma 6's platform theme for Qt 6 comes
 # with Debian 13 (Debian 12's plasma-integration serves Qt 5 only).
@@ -96,9 +98,10 @@ build_program() {
 # start, is run once more: on a busy machine a desktop may start too late. Rows that skip again
 # are named with the reason they gave. In CI (CI=true), which installs every test's tools, such a
 # row fails the run: a desktop that no longer starts must not pass unseen. A row on a desktop
-# that fails gets that second run too, since a compositor sometimes shows a window only after the
-# row's wait; a row that passes only then is named. Offscreen rows, which need no desktop, get
-# no second run.
+# that fails gets that second run too, and a row that passes only then is named with its first
+# failure; in CI it fails the run, since a row that fails now and then hides a fault, in the
+# program or in its test, that must be found. Offscreen rows, which need no desktop, get no
+# second run.
 run_tests() {
     local tests=$1 code=0 skipped failed again
     shift
@@ -118,8 +121,16 @@ run_tests() {
     if [ -n "$again" ]; then
         echo "Skipped or failed on a desktop, run once more: $(paste -sd' ' <<<"$again")"
         "${ctest[@]}" -R "^($(paste -sd'|' <<<"$again"))\$" || code=$?
-        [ -z "$failed" ] || echo "Passed only on the second run: $(comm -23 <(cut -f1 <<<"$failed" | sort) \
-            <(rows_that failure "$junit" | cut -f1 | sort) | paste -sd' ')"
+        local second
+        second=$(comm -23 <(cut -f1 <<<"$failed" | sed '/^$/d' | sort) <(rows_that failure "$junit" | cut -f1 | sort))
+        if [ -n "$second" ] && [ "${CI:-}" = true ]; then
+            echo "FAILED: in CI a row must pass on its first run; these passed only on the second, after failing with:"
+            code=1
+        elif [ -n "$second" ]; then
+            echo "Passed only on the second run, after failing with:"
+        fi
+        [ -z "$second" ] || awk -F'\t' 'NR == FNR { rows[$1]; next } $1 in rows { printf "  %s: %s\n", $1, $2 }' \
+            <(echo "$second") <(echo "$failed")
         skipped=$(rows_that skipped "$junit")
     fi
     if [ -n "$skipped" ] && [ "${CI:-}" = true ]; then
@@ -138,7 +149,8 @@ offscreen_rows() {
 }
 
 # The rows that ctest's JUnit file $2 reports with the element $1 (skipped, failure), one a line:
-# the name, a tab, and the row's last "SKIP:" line or else its last line of output.
+# the name, a tab, and the row's last "SKIP:" line, or for a failure its last line that names a
+# "FAIL", or else its last line of output.
 rows_that() {
     [ -f "$2" ] || return 0
     python3 - "$1" "$2" <<'PYTHON'
@@ -150,6 +162,8 @@ for row in tree.parse(sys.argv[2]).getroot().iter("testcase"):
         continue
     lines = [line.strip() for line in (row.findtext("system-out") or "").splitlines() if line.strip()]
     reasons = [line[len("SKIP:"):].strip() for line in lines if line.startswith("SKIP:")]
+    if sys.argv[1] == "failure":
+        reasons = [line for line in lines if "FAIL" in line]
     reason = reasons[-1] if reasons else lines[-1] if lines else "it gave no reason"
     print(f"{row.get('name')}\t{reason}")
 PYTHON

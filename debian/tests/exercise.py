@@ -9,41 +9,33 @@ with exit code 0 when the window manager closes its window.
 Runs in a D-Bus session of its own, on the X server and window manager in DISPLAY.
 """
 
+import functools
 import os
 import subprocess
 import sys
-import time
 
 import gi
 
 gi.require_version("Atspi", "2.0")
 from gi.repository import Gio, GLib  # noqa: E402
 
+# The source tree's tests share their wait with this one.
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "tests", "harness"))
+import waiting  # noqa: E402
+from waiting import Failure, check  # noqa: E402
+
 TIMEOUT = 45
 START_PICTURE = "bild_start_mirabund.bmp"
 
 
-class Failure(Exception):
-    pass
-
-
-def check(condition, message):
-    if not condition:
-        raise Failure(message)
-
-
-def wait_for(what, condition):
+def deliver_events():
+    """Hands the accessibility events that have come to their listeners."""
     context = GLib.MainContext.default()
-    deadline = time.monotonic() + TIMEOUT
-    while True:
-        while context.iteration(False):
-            pass
-        result = condition()
-        if result:
-            return result
-        if time.monotonic() > deadline:
-            raise Failure(f"no {what} within {TIMEOUT} s")
-        time.sleep(0.05)
+    while context.iteration(False):
+        pass
+
+
+wait_for = functools.partial(waiting.wait_for, timeout=TIMEOUT, meanwhile=deliver_events)
 
 
 def start_accessibility():

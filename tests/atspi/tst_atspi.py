@@ -6,13 +6,14 @@ action and closes them with "Schließen".
 
     tst_atspi.py x11|wayland BUILD_DIR APP_ID DESKTOP_ENTRY
 
-Runs inside a D-Bus session of its own (dbus-run-session), on the display that the session's
-harness provides. On Wayland a watcher between program and compositor also checks the app id,
+Runs inside a D-Bus session of its own (dbus-run-session, or on_compositor.sh's own), on the
+display that the session's harness provides. On Wayland a watcher between program and compositor also checks the app id,
 that the exercise window has a frame, the compositor's or Qt's, that the error box comes first when bilder/ is missing, that the licence window is a child of
 the exercise window, and that closing the exercise window ends the program with exit code 0.
 Exits 77, which ctest shows as skipped, where the accessibility bus or its registry cannot start.
 """
 
+import functools
 import os
 import subprocess
 import sys
@@ -24,6 +25,10 @@ import gi
 gi.require_version("Atspi", "2.0")
 from gi.repository import Gio, GLib  # noqa: E402
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "harness"))
+import waiting  # noqa: E402
+from waiting import Failure, check  # noqa: E402
+
 SKIP = 77
 # Bounds a wait that ends as soon as its condition holds; a busy machine needs the room.
 TIMEOUT = 45
@@ -31,34 +36,19 @@ DESIGNED_SIZE = (464, 503)  # the exercise window's outer size, frame included, 
 SERVER_SIDE = 2  # the compositor's answer with xdg-decoration when it draws the frame
 
 
-class Failure(Exception):
-    pass
-
-
 def skip(reason):
     print(f"SKIP: {reason}", file=sys.stderr)
     sys.exit(SKIP)
 
 
-def check(condition, message):
-    if not condition:
-        raise Failure(message)
-
-
-def wait_for(what, condition):
-    """Waits at most TIMEOUT seconds for condition() to give something true, and gives it;
-    accessibility events are delivered meanwhile. what names it, or tells it when called."""
+def deliver_events():
+    """Hands the accessibility events that have come to their listeners."""
     context = GLib.MainContext.default()
-    deadline = time.monotonic() + TIMEOUT
-    while True:
-        while context.iteration(False):
-            pass
-        result = condition()
-        if result:
-            return result
-        if time.monotonic() > deadline:
-            raise Failure(f"no {what() if callable(what) else what} within {TIMEOUT} s")
-        time.sleep(0.05)
+    while context.iteration(False):
+        pass
+
+
+wait_for = functools.partial(waiting.wait_for, timeout=TIMEOUT, meanwhile=deliver_events)
 
 
 def start_accessibility():
@@ -141,16 +131,28 @@ class Program:
         try:
             return self.process.wait(TIMEOUT)
         except subprocess.TimeoutExpired:
-            raise Failure(f"the program did not end within {TIMEOUT} s")
+            raise Failure(f"the program did not end within {TIMEOUT} s; it printed:\n{self.printed()}")
 
     def stop(self):
         if self.process.poll() is None:
             self.process.terminate()
             self.process.wait(TIMEOUT)
 
-    def check_silent(self):
+    def printed(self):
         self.log.seek(0)
-        printed = self.log.read()
+        return self.log.read()
+
+    def check_closed(self, run):
+        """The program has ended with exit code 0 after its window closed in the run named run;
+        what it printed tells why not."""
+        try:
+            code = self.wait_for_exit()
+        except Failure as failure:
+            raise Failure(f"closing the window {run}: {failure}")
+        check(code == 0, f"exit code {code} after closing the window {run}; the program printed:\n{self.printed()}")
+
+    def check_silent(self):
+        printed = self.printed()
         check(not printed, f"the program printed:\n{printed}")
 
 
@@ -232,7 +234,6 @@ def on_x11(build, app_id, entry, environment):
 
 
 def on_wayland(build, app_id, entry, environment):
-    sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "harness"))
     import toplevels
     watcher = toplevels.Watcher(environment["WAYLAND_DISPLAY"], "watched")
     environment = dict(environment, WAYLAND_DISPLAY="watched")
@@ -255,7 +256,7 @@ def on_wayland(build, app_id, entry, environment):
             exercise_window = wait_for("exercise window", lambda: only_toplevels(["Mirabund"]))[0]
             wait_for("exercise window's extent", lambda: exercise_window.geometry)
             exercise_window.close()
-            check(program.wait_for_exit() == 0, f"exit code {program.process.returncode} after closing the window")
+            program.check_closed("that came after the error box")
             check(exercise_window.geometry == DESIGNED_SIZE,
                   f"the unframed exercise window was {exercise_window.geometry} at last, expected {DESIGNED_SIZE}")
         finally:
@@ -282,7 +283,7 @@ def on_wayland(build, app_id, entry, environment):
             check(toplevel.app_id == app_id, f"{toplevel} sent app id {toplevel.app_id!r}, expected {app_id!r}")
         wait_for("exercise window alone", lambda: only_toplevels(["Mirabund"]))
         exercise_window.close()
-        check(program.wait_for_exit() == 0, f"exit code {program.process.returncode} after closing the window")
+        program.check_closed("with the pictures")
     finally:
         program.stop()
     program.check_silent()

@@ -5,7 +5,7 @@
 #
 #     on_compositor.sh mutter|kwin_wayland COMMAND...
 #
-# Both need a D-Bus session: run this inside dbus-run-session.
+# Both need a D-Bus session, which this starts too, with the row's own home.
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/x_server.sh"
 
@@ -16,11 +16,6 @@ skip() {
     exit 77
 }
 
-# Nothing here reaches the desktop that runs the tests, nor the user's settings.
-export XDG_RUNTIME_DIR="$work" XDG_CONFIG_HOME="$work/config" XDG_CACHE_HOME="$work/cache" \
-    XDG_DATA_HOME="$work/data" HOME="$work"
-mkdir -p "$XDG_CONFIG_HOME" "$XDG_CACHE_HOME" "$XDG_DATA_HOME"
-chmod 700 "$work"
 unset DISPLAY QT_QPA_PLATFORM SESSION_MANAGER WAYLAND_DISPLAY
 socket=compositor
 case $compositor in
@@ -41,6 +36,7 @@ kwin_wayland)
     ;;
 *) fail "unknown compositor $compositor" ;;
 esac
+start_dbus_session
 
 "${command[@]}" </dev/null >"$work/compositor.log" 2>&1 &
 started+=($!)

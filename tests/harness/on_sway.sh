@@ -19,8 +19,7 @@ if [ "$(id -u)" -eq 0 ]; then
     chown nobody: "$sway_runtime"
     as_sway_user=(setpriv --reuid=nobody --regid="$(id -g nobody)" --clear-groups)
 fi
-# Nothing here reaches the desktop that runs the tests, nor the user's settings.
-export XDG_RUNTIME_DIR="$work/run" XDG_CONFIG_HOME="$work" HOME="$work"
+export XDG_RUNTIME_DIR="$work/run"
 unset DISPLAY QT_QPA_PLATFORM SESSION_MANAGER WAYLAND_DISPLAY SWAYSOCK
 command -v sway >/dev/null || { echo "SKIP: sway is not installed" >&2; exit 77; }
 # No key bindings: nothing typed reaches sway itself. Every window floats at its own size, as

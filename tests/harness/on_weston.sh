@@ -7,8 +7,6 @@
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/x_server.sh"
 
-# Nothing here reaches the desktop that runs the tests, nor the user's settings.
-export XDG_RUNTIME_DIR="$work" XDG_CONFIG_HOME="$work"
 unset DISPLAY QT_QPA_PLATFORM SESSION_MANAGER
 # Weston 10 and 14 both take the backend by its module's name.
 command -v weston >/dev/null || { echo "SKIP: weston is not installed" >&2; exit 77; }

@@ -7,7 +7,7 @@ source "$(dirname "${BASH_SOURCE[0]}")/x_server.sh"
 start_x_server
 # What runs here must not reach the session manager of the desktop that runs the tests.
 unset SESSION_MANAGER
-export XDG_CONFIG_HOME="$work" QT_QPA_PLATFORM=xcb
+export QT_QPA_PLATFORM=xcb
 
 openbox --sm-disable 2>/dev/null &
 started+=($!)

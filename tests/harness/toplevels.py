@@ -107,6 +107,9 @@ class Connection:
                 pass
 
     def from_client(self):
+        """Reads the client's requests before the compositor has them: the compositor frees an
+        object's id only after its destruction, and so the id is forgotten here only once every
+        request on the old object has been read."""
         pending = b""
         try:
             while True:
@@ -114,18 +117,26 @@ class Connection:
                 if not data:
                     break
                 self.received_fds += [os.dup(fd) for fd in fds]
-                self.send(self.compositor, data, fds)
                 pending += data
                 while len(pending) >= HEADER.size:
                     object_id, size_opcode = HEADER.unpack_from(pending)
                     size = size_opcode >> 16
                     if len(pending) < size:
                         break
-                    self.request(object_id, size_opcode & 0xFFFF, pending[HEADER.size:size])
+                    self.read_request(object_id, size_opcode & 0xFFFF, pending[HEADER.size:size])
                     pending = pending[size:]
+                self.send(self.compositor, data, fds)
         except OSError:
             pass
         self.hang_up()
+
+    def read_request(self, object_id, opcode, body):
+        """A request that cannot be read is the watcher's fault, which the test hears of; the
+        client's connection goes on whole all the same."""
+        try:
+            self.request(object_id, opcode, body)
+        except (struct.error, UnicodeDecodeError) as error:
+            self.watcher.faults.append(f"request {opcode} on {self.interfaces.get(object_id)}@{object_id}: {error}")
 
     def from_compositor(self):
         pending, fds = b"", []
@@ -153,9 +164,19 @@ class Connection:
         self.hang_up()
 
     def event(self, object_id, opcode, body):
-        if object_id in self.decorations and opcode == 0:  # zxdg_toplevel_decoration_v1.configure(mode)
+        if object_id == 1 and opcode == 1:  # wl_display.delete_id(id)
+            self.forget(struct.unpack_from("<I", body)[0])
+        elif object_id in self.decorations and opcode == 0:  # zxdg_toplevel_decoration_v1.configure(mode)
             if toplevel := self.watcher.live(self, self.decorations[object_id]):
                 toplevel.decoration_mode = struct.unpack_from("<I", body)[0]
+
+    def forget(self, object_id):
+        """Forgets a destroyed object, whose id the client may now give to an object of another
+        interface: read as the old one's, that object's requests made phantom windows, or a
+        buffer's destroy a broken create_buffer that ended the watcher's relay."""
+        self.interfaces.pop(object_id, None)
+        for table in (self.pools, self.buffers, self.surfaces, self.xdg_surfaces, self.decorations):
+            table.pop(object_id, None)
 
     def send_event(self, message):
         with self.to_client:
@@ -232,6 +253,7 @@ class Watcher:
         self.compositor_path = os.path.join(runtime, compositor)
         self.name = name
         self.toplevels = []
+        self.faults = []  # requests that the watcher could not read
         self.lock = threading.Lock()
         self.listener = socket.socket(socket.AF_UNIX, socket.SOCK_STREAM)
         self.listener.bind(os.path.join(runtime, name))
@@ -256,6 +278,9 @@ class Watcher:
                          and (t.surface_id if by_surface else t.object_id) == object_id), None)
 
     def shown(self):
-        """The top-level windows not destroyed yet, in the order made."""
+        """The top-level windows not destroyed yet, in the order made; raises RuntimeError once
+        a request could not be read, since what is known of the windows may be wrong from then on."""
+        if self.faults:
+            raise RuntimeError(f"the Wayland watcher could not read {self.faults[0]}")
         with self.lock:
             return [t for t in self.toplevels if not t.destroyed]

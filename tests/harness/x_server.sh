@@ -1,7 +1,18 @@
-# Shared by the desktop, Wayland and package tests and scripts/screenshots: an X server of our
-# own, waits that end, and the processes started ended again when the shell exits.
+# Shared by the desktop, Wayland and package tests and scripts/screenshots: a home of our own,
+# an X server and a D-Bus session of our own, waits that end, and the processes started ended
+# again when the shell exits.
 
 work=$(mktemp -d)
+# Everything the row starts keeps its sockets, caches and settings in its own folder, from the
+# first process on: a D-Bus session started with the home it found gives that home to all it
+# starts, so an accessibility bus would open its socket in the user's ~/.cache, where a row that
+# ends removes it under another that still uses it. Nothing here reaches the desktop that runs
+# the tests, nor the user's settings.
+export HOME="$work" XDG_RUNTIME_DIR="$work" XDG_CONFIG_HOME="$work/config" XDG_CACHE_HOME="$work/cache" \
+    XDG_DATA_HOME="$work/data" XDG_STATE_HOME="$work/state"
+mkdir "$XDG_CONFIG_HOME" "$XDG_CACHE_HOME" "$XDG_DATA_HOME" "$XDG_STATE_HOME"
+# Nor its session bus: a row that needs one starts its own.
+unset DBUS_SESSION_BUS_ADDRESS
 started=()
 stop_all() {
     for ((i = ${#started[@]} - 1; i >= 0; i--)); do kill "${started[i]}" 2>/dev/null || true; done
@@ -40,7 +51,18 @@ start_x_server() {
     Xvfb -displayfd 3 -screen 0 "${1:-1280x1024}x24" -nolisten tcp -noreset 3>"$work/display" 2>/dev/null &
     started+=($!)
     wait_for "X server" '[ -s "$work/display" ]'
-    export DISPLAY=":$(cat "$work/display")" XDG_RUNTIME_DIR="$work"
+    export DISPLAY=":$(cat "$work/display")"
+}
+
+# Starts a D-Bus session with its socket in the work folder and points DBUS_SESSION_BUS_ADDRESS
+# at it. What the bus starts on demand, the accessibility bus and dconf say, takes the
+# environment exported before this.
+start_dbus_session() {
+    dbus-daemon --session --nofork --address="unix:path=$work/bus" --print-address=3 3>"$work/bus.address" &
+    started+=($!)
+    wait_for "D-Bus session" '[ -s "$work/bus.address" ]'
+    DBUS_SESSION_BUS_ADDRESS=$(head -n 1 "$work/bus.address")
+    export DBUS_SESSION_BUS_ADDRESS
 }
 
 # The mapped windows titled exactly $1, case included, one id a line; Qt keeps an unmapped

@@ -25,6 +25,9 @@ import threading
 import time
 import tty
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "harness"))
+from waiting import Failure, check, wait_for  # noqa: E402
+
 SKIP = 77
 # Bounds a wait that ends as soon as what is awaited is spoken; a busy machine needs the room.
 TIMEOUT = 30
@@ -34,15 +37,6 @@ WRONG = "Leider falsch, versuch es noch einmal"
 # What the program tells a screen reader of its own accord, as against the controls' names.
 TOLD = re.compile(r"Leider falsch|Richtig!|Pause:|Geschafft:")
 SPOKEN = re.compile(r"SPEECH OUTPUT: '(.*)' ?\{")
-
-
-class Failure(Exception):
-    pass
-
-
-def check(condition, message):
-    if not condition:
-        raise Failure(message)
 
 
 class XServer:
@@ -69,6 +63,20 @@ class XServer:
             self.server.wait()
 
 
+# Orca ends at once where it finds another process named orca of the same user anywhere on the
+# machine: the user's own screen reader, or the Orca row of a test run beside this one. In a
+# process namespace of its own it sees only itself; it ends with its namespace, and so does all it
+# started. Where no namespace can be made, Orca runs as it is.
+OWN_PROCESSES = ["unshare", "--user", "--map-current-user", "--pid", "--fork", "--mount-proc",
+                 "--kill-child=SIGTERM"]
+
+
+def own_processes():
+    """The command that runs a command in a process namespace of its own, or none."""
+    made = subprocess.run([*OWN_PROCESSES, "true"], capture_output=True).returncode == 0
+    return OWN_PROCESSES if made else []
+
+
 class Orca:
     """Orca with a home of its own, so that it starts with its defaults and no setup dialog.
     Its debug file is a terminal: Python writes a file that is a terminal line by line, and so
@@ -76,14 +84,14 @@ class Orca:
 
     def __init__(self, home, display):
         self.spoken = []
-        self.changed = threading.Condition()
+        self.lock = threading.Lock()
         terminal, self.debug_file = os.openpty()
         tty.setraw(self.debug_file)
         environment = dict(os.environ, DISPLAY=display, HOME=home, XDG_CONFIG_HOME=os.path.join(home, "config"),
                            XDG_DATA_HOME=os.path.join(home, "data"), XDG_CACHE_HOME=os.path.join(home, "cache"))
         self.log = tempfile.TemporaryFile(mode="w+")
-        self.process = subprocess.Popen(["orca", "--debug-file", os.ttyname(self.debug_file)], env=environment,
-                                        stdout=self.log, stderr=subprocess.STDOUT)
+        self.process = subprocess.Popen([*own_processes(), "orca", "--debug-file", os.ttyname(self.debug_file)],
+                                        env=environment, stdout=self.log, stderr=subprocess.STDOUT)
         threading.Thread(target=self.listen, args=(terminal,), daemon=True).start()
 
     def listen(self, terminal):
@@ -99,26 +107,20 @@ class Orca:
             for line in lines:
                 found = SPOKEN.search(line.decode("utf-8", "replace"))
                 if found:
-                    with self.changed:
+                    with self.lock:
                         self.spoken.append(found.group(1).strip())
-                        self.changed.notify_all()
 
     def wait_for(self, what, condition, start=0):
         """Waits for a line spoken from index start on that meets condition; gives its index."""
-        deadline = time.monotonic() + TIMEOUT
-        with self.changed:
-            while True:
-                for index in range(start, len(self.spoken)):
-                    if condition(self.spoken[index]):
-                        return index
-                left = deadline - time.monotonic()
-                check(left > 0, f"Orca did not speak {what} within {TIMEOUT} s")
-                # Orca ends at once where another Orca of the same user runs.
-                check(self.process.poll() is None, f"Orca ended with {self.process.returncode}")
-                self.changed.wait(min(left, 0.5))
+        def heard():
+            # Orca ends at once where another Orca of the same user runs.
+            check(self.process.poll() is None, f"Orca ended with {self.process.returncode}")
+            lines = self.lines()
+            return next(([index] for index in range(start, len(lines)) if condition(lines[index])), None)
+        return wait_for(f"{what} spoken by Orca", heard, TIMEOUT)[0]
 
     def lines(self):
-        with self.changed:
+        with self.lock:
             return list(self.spoken)
 
     def stop(self):
@@ -138,14 +140,9 @@ def press(key):
 def mapped_window(title):
     """The id of the mapped window titled title; xdotool's own wait ends early, without a window,
     on the error that a window vanishing meanwhile brings."""
-    deadline = time.monotonic() + TIMEOUT
-    while time.monotonic() < deadline:
-        found = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", f"^{title}$"],
-                               capture_output=True, text=True).stdout.split()
-        if found:
-            return found[0]
-        time.sleep(0.2)
-    raise Failure(f"no window {title!r} within {TIMEOUT} s")
+    return wait_for(f"window {title!r}", lambda: subprocess.run(
+        ["xdotool", "search", "--onlyvisible", "--name", f"^{title}$"], capture_output=True, text=True).stdout.split(),
+        TIMEOUT)[0]
 
 
 def start_program(build, folder):
@@ -245,13 +242,6 @@ def wayland(orca, build):
                 return found
         return None
 
-    def wait_until(what, condition):
-        deadline = time.monotonic() + TIMEOUT
-        while not (result := condition()):
-            check(time.monotonic() < deadline, f"no {what} within {TIMEOUT} s")
-            time.sleep(0.1)
-        return result
-
     def text_of(field):
         return field.queryText().getText(0, -1)
 
@@ -259,12 +249,12 @@ def wayland(orca, build):
     program = subprocess.Popen([os.path.join(build, "mirabund")], cwd=build, env=environment,
                                stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     try:
-        frame = wait_until("exercise window", lambda: descendant(pyatspi.Registry.getDesktop(0),
-                                                                  pyatspi.ROLE_FRAME, "Mirabund"))
+        frame = wait_for("exercise window", lambda: descendant(pyatspi.Registry.getDesktop(0),
+                                                                  pyatspi.ROLE_FRAME, "Mirabund"), TIMEOUT)
         descendant(frame, pyatspi.ROLE_PUSH_BUTTON, "Start").queryAction().doAction(0)
         answer = descendant(frame, pyatspi.ROLE_TEXT, "Antwort")
         count = descendant(frame, pyatspi.ROLE_TEXT, "Richtige Antworten")
-        wait_until("question", lambda: text_of(answer) == "?")
+        wait_for("question", lambda: text_of(answer) == "?", TIMEOUT)
         heard, expected = -1, []
         # A tool sets the whole text, as typing over the selected "?" does; 9 is never right.
         for digit in "99" + "0123456789":

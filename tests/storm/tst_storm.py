@@ -350,12 +350,10 @@ def dismiss_boxes(storm, fresh=False):
 def counted(count, before):
     """Whether the count field moves from before within 2 s: a slow program, sanitized say, takes
     its time to judge."""
-    deadline = time.monotonic() + 2
-    while time.monotonic() < deadline:
-        if text_of(count) != before:
-            return True
-        time.sleep(0.1)
-    return False
+    try:
+        return wait_for("judgement", lambda: text_of(count) != before, timeout=2)
+    except Failure:
+        return False
 
 
 def judges_a_digit(storm):

@@ -16,21 +16,11 @@ import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "harness"))
 import toplevels  # noqa: E402
+from waiting import Failure, wait_for  # noqa: E402
 
 TIMEOUT = 20
 DESIGNED_SIZE = (464, 503)
 PICTURE_AREA = (32, 48, 400, 225)  # left, top, width, height in the client area at 96 dpi
-
-
-def wait_for(what, condition):
-    """Waits at most TIMEOUT seconds for condition() to give something true, and gives it;
-    what names it, or tells it when called."""
-    deadline = time.monotonic() + TIMEOUT
-    while not (result := condition()):
-        if time.monotonic() > deadline:
-            sys.exit(f"FAIL: no {what() if callable(what) else what} within {TIMEOUT} s")
-        time.sleep(0.1)
-    return result
 
 
 def start_picture(build, factor):
@@ -57,19 +47,20 @@ def main():
                                stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     expected_size = (DESIGNED_SIZE[0] * factor, DESIGNED_SIZE[1] * factor)
     try:
-        window = wait_for("exercise window", lambda: next((t for t in watcher.shown() if t.title == "Mirabund"), None))
+        window = wait_for("exercise window", lambda: next((t for t in watcher.shown() if t.title == "Mirabund"), None),
+                          TIMEOUT)
 
         def drawn_as_designed():
             buffer = window.shown()
             return buffer and (buffer.width, buffer.height) == expected_size and buffer.scale == factor and buffer
-        buffer = wait_for(lambda: f"buffer of {expected_size} at scale {factor}", drawn_as_designed)
+        buffer = wait_for(lambda: f"buffer of {expected_size} at scale {factor}", drawn_as_designed, TIMEOUT)
         left, top, width, height = (length * factor for length in PICTURE_AREA)
         expected = start_picture(build, factor)
         time.sleep(0.5)  # the start picture may come a frame after the first one
         for y in range(height):
             shown = buffer.row(top + y)[left * 4:(left + width) * 4]
             if colours(shown) != colours(expected[y]):
-                sys.exit(f"FAIL: row {y} of the picture area is not the start picture enlarged {factor} times")
+                raise Failure(f"row {y} of the picture area is not the start picture enlarged {factor} times")
     finally:
         program.terminate()
         program.wait(TIMEOUT)
@@ -77,4 +68,7 @@ def main():
 
 
 if __name__ == "__main__":
-    main()
+    try:
+        main()
+    except Failure as failure:
+        sys.exit(f"FAIL: {failure}")

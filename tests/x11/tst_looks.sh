@@ -41,9 +41,7 @@ needs_plugin() {
 
 start_x_server 1920x1080
 unset SESSION_MANAGER
-export HOME="$work" XDG_CONFIG_HOME="$work/config" XDG_CACHE_HOME="$work/cache" XDG_DATA_HOME="$work/data" \
-    QT_QPA_PLATFORM=xcb
-mkdir -p "$XDG_CONFIG_HOME" "$XDG_CACHE_HOME" "$XDG_DATA_HOME"
+export QT_QPA_PLATFORM=xcb
 unset QT_QPA_PLATFORMTHEME QT_STYLE_OVERRIDE XDG_CURRENT_DESKTOP KDE_SESSION_VERSION GTK_THEME
 
 # A qt6ct palette: the colours of QPalette's roles from WindowText to PlaceholderText, in its order.

@@ -17,10 +17,6 @@ set -euo pipefail
 
 wm=$1 dpi=$2 build=$3
 here=$(dirname "${BASH_SOURCE[0]}")
-# Each row has a D-Bus session of its own, which the desktop window managers need.
-if [ -z "${MIRABUND_OWN_BUS:-}" ]; then
-    MIRABUND_OWN_BUS=1 exec dbus-run-session -- bash "$0" "$@"
-fi
 source "$here/../harness/x_server.sh"
 
 skip() {
@@ -41,15 +37,12 @@ command -v "${command[0]}" >/dev/null || skip "$wm is not installed"
 
 start_x_server 1920x1080
 unset SESSION_MANAGER
-# Nothing here reaches the settings of the user who runs the tests.
-export HOME="$work" XDG_CONFIG_HOME="$work/config" XDG_CACHE_HOME="$work/cache" XDG_DATA_HOME="$work/data" \
-    QT_QPA_PLATFORM=xcb
-mkdir -p "$XDG_CONFIG_HOME" "$XDG_CACHE_HOME" "$XDG_DATA_HOME"
+export QT_QPA_PLATFORM=xcb
 echo "Xft.dpi: $dpi" | xrdb -nocpp -merge
-# Services that the window manager has D-Bus start, such as kwin's global shortcuts, reach this
-# X server too; started without a display, kglobalaccel aborts and kwin_x11 may crash with it.
-dbus-update-activation-environment DISPLAY XDG_RUNTIME_DIR HOME XDG_CONFIG_HOME XDG_CACHE_HOME XDG_DATA_HOME \
-    QT_QPA_PLATFORM
+# Each row has a D-Bus session of its own, which the desktop window managers need, started on
+# the X server: what the window manager has it start, such as kwin's global shortcuts, reaches
+# this X server too; started without a display, kglobalaccel aborts and kwin_x11 may crash with it.
+start_dbus_session
 
 "${command[@]}" >"$work/wm.log" 2>&1 &
 wm_process=$!

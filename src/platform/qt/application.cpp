@@ -12,6 +12,10 @@
 #include <QSessionManager>
 #include <QWidget>
 
+#include <cstdio>
+#include <cstdlib>
+#include <optional>
+
 #include "mainicon.xpm"
 
 namespace platform::qt {
@@ -72,6 +76,8 @@ struct Application::Native {
     }
 
     qt::Application application;
+    // Set once the event loop has returned.
+    std::optional<int> exit_code;
 };
 
 Application::Application(int& argc, char** argv)
@@ -79,14 +85,28 @@ Application::Application(int& argc, char** argv)
 {
 }
 
-Application::~Application() = default;
+// Once the event loop has run and the windows are gone, the program keeps nothing, so it ends
+// here without taking down Qt's connection to the display. Taking that connection down, Qt 6.4's
+// Wayland client (Debian 12) locks the display's mutex after it has freed the display, which
+// aborts the program now and then; and it stops its two event threads one after the other, where
+// the first may stop with a read of the display announced but not done and the second then waits
+// for that read for ever: closed, the window was gone, but the program died with SIGABRT or lived
+// on without one.
+Application::~Application()
+{
+    if (native_->exit_code) {
+        std::fflush(nullptr);
+        std::_Exit(*native_->exit_code);
+    }
+}
 
 int Application::run(Form& main_window)
 {
     QWidget* window = qt::widget(main_window);
     native_->application.set_main_window(window);
     window->show();
-    return QApplication::exec();
+    native_->exit_code = QApplication::exec();
+    return *native_->exit_code;
 }
 
 } // namespace platform
