@@ -13,10 +13,10 @@ def check(condition, message):
         raise Failure(message)
 
 
-def wait_for(what, condition, timeout, meanwhile=None):
+def wait_for(what, condition, timeout=20, meanwhile=None, interval=0.05):
     """Waits at most timeout seconds for condition() to give something true, and gives it; raises
     Failure otherwise. what names it, or tells it when called. meanwhile() runs before each look,
-    to deliver the events that the condition depends on."""
+    to deliver the events that the condition depends on; interval is the pause between looks."""
     deadline = time.monotonic() + timeout
     while True:
         if meanwhile:
@@ -26,4 +26,4 @@ def wait_for(what, condition, timeout, meanwhile=None):
             return result
         if time.monotonic() > deadline:
             raise Failure(f"no {what() if callable(what) else what} within {timeout} s")
-        time.sleep(0.05)
+        time.sleep(interval)

@@ -16,6 +16,9 @@ import subprocess
 import sys
 import time
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "harness"))
+from waiting import Failure, check, wait_for  # noqa: E402,F401
+
 EXERCISE, LICENCE = "Mirabund", "Lizenzbedingungen"
 
 # The exercise window's controls as laid out for 96 dpi: left, top, width, height in the client area.
@@ -33,15 +36,6 @@ YELLOW = (255, 255, 0)
 client_offset = (0, 0)
 
 
-class Failure(Exception):
-    pass
-
-
-def check(condition, message):
-    if not condition:
-        raise Failure(message)
-
-
 def run(main):
     """Runs the test's main(args): exit code 0, 1 on a Failure, 77 where a tool is missing."""
     for tool in ("xdotool", "xwininfo", "xprop"):
@@ -54,18 +48,6 @@ def run(main):
         print(f"FAIL: {failure}")
         sys.exit(1)
     print("PASS")
-
-
-def wait_for(what, condition, timeout=20, interval=0.05):
-    """Waits until condition() gives something true and returns it; fails after timeout s."""
-    end = time.monotonic() + timeout
-    while True:
-        value = condition()
-        if value:
-            return value
-        if time.monotonic() > end:
-            raise Failure(f"no {what} within {timeout} s")
-        time.sleep(interval)
 
 
 def settle(what, look, timeout=20):
