@@ -14,17 +14,34 @@ mkdir "$XDG_CONFIG_HOME" "$XDG_CACHE_HOME" "$XDG_DATA_HOME" "$XDG_STATE_HOME"
 # Nor its session bus: a row that needs one starts its own.
 unset DBUS_SESSION_BUS_ADDRESS
 started=()
+# The processes that the process $1 started, and theirs, one a line.
+descendants() {
+    local child
+    for child in $(pgrep -P "$1"); do
+        echo "$child"
+        descendants "$child"
+    done
+}
 stop_all() {
+    # What the started processes started in turn ends with them: the services that the row's
+    # D-Bus session started on demand would outlive it, and xfconfd, which saves its settings
+    # as its bus goes, wrote into the work folder while it was being removed.
+    local everyone=() pid
+    for pid in "${started[@]}"; do
+        everyone+=("$pid")
+        mapfile -t -O "${#everyone[@]}" everyone < <(descendants "$pid")
+    done
     for ((i = ${#started[@]} - 1; i >= 0; i--)); do kill "${started[i]}" 2>/dev/null || true; done
+    for pid in "${everyone[@]}"; do kill "$pid" 2>/dev/null || true; done
     # Nothing of ours outlives the script, nor holds a display number after it: what has not
     # ended 5 s after being asked to, on a busy machine say, is killed.
     for _ in $(seq 25); do
         running=0
-        for pid in "${started[@]}"; do kill -0 "$pid" 2>/dev/null && running=1; done
+        for pid in "${everyone[@]}"; do kill -0 "$pid" 2>/dev/null && running=1; done
         [ "$running" -eq 0 ] && break
         sleep 0.2
     done
-    for pid in "${started[@]}"; do kill -KILL "$pid" 2>/dev/null || true; done
+    for pid in "${everyone[@]}"; do kill -KILL "$pid" 2>/dev/null || true; done
     wait
     rm -rf "$work"
 }
