@@ -70,7 +70,7 @@ private:
     {
         std::random_device random;
         for (;;) {
-            const std::filesystem::path path
+            std::filesystem::path path
                 = std::filesystem::temp_directory_path() / ("mirabund-test-" + std::to_string(random()));
             if (std::filesystem::create_directory(path))
                 return path;

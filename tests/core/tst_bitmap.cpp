@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 using namespace bitmap_files;
@@ -198,7 +199,7 @@ TEST_CASE("scales bit fields")
         f.height = 1;
         f.bit_count = static_cast<std::uint16_t>(bit_count);
         f.compression = static_cast<std::uint32_t>(compression);
-        f.masks = masks;
+        f.masks = std::move(masks);
         f.pixels = core::pack_rows({pixel}, 1, bit_count);
         const core::Bitmap bitmap = core::decode_bitmap(core::write_bitmap(f));
         CHECK(bitmap.pixels == Pixels{colour});

@@ -62,7 +62,10 @@ TEST_CASE("reports files that cannot be opened with the system's reason")
         {"missing", ENOENT},  {"directory", EISDIR}, {"fifo", ENXIO},      {"/dev/null", ENXIO},
         {"/dev/zero", ENXIO}, {"socket", ENXIO},     {"dangling", ENOENT}, {"loop", ELOOP},
     };
-    for (const auto& [kind, error] : rows) {
+    // Not a structured binding: clang 14 cannot capture one in the lambda that INFO makes.
+    for (const auto& row : rows) {
+        const char* const kind = row.first;
+        const int error = row.second;
         INFO(kind);
         const ScratchFolder folder;
         std::filesystem::create_directory("bilder");

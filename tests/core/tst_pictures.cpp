@@ -106,8 +106,9 @@ TEST_CASE("a quantity picture shows that many blue discs")
         const std::vector<int> sizes = blue_region_sizes(core::read_bitmap_file(core::quantity_picture(count)));
         CHECK(int(sizes.size()) == count);
         if (count > 0) {
-            const auto [smallest, largest] = std::ranges::minmax(sizes);
-            CHECK_MESSAGE(largest <= smallest * 11 / 10, "regions of ", smallest, " to ", largest, " pixels");
+            const auto extremes = std::ranges::minmax(sizes);
+            CHECK_MESSAGE(extremes.max <= extremes.min * 11 / 10, "regions of ", extremes.min, " to ", extremes.max,
+                          " pixels");
         }
     }
 }

@@ -107,9 +107,9 @@ TEST_CASE("progress pauses every ten and ends at fifty")
         {51, Progress::next_question},
         {60, Progress::next_question},
     };
-    for (const auto& [right_answers, progress] : rows) {
-        INFO(right_answers, " right answers");
-        CHECK(core::progress_after(right_answers) == progress);
+    for (const auto& row : rows) {
+        INFO(row.first, " right answers");
+        CHECK(core::progress_after(row.first) == row.second);
     }
 }
 
