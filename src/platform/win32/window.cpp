@@ -24,6 +24,8 @@ const wchar_t* const design_name_property = L"MirabundName";
 
 // Posted when the window is shown, so that what waits for it runs after the showing.
 constexpr UINT shown_message = WM_APP;
+// Sent to itself by a window restored for the first time after a minimised start.
+constexpr UINT place_as_designed = WM_APP + 1;
 
 } // namespace
 
@@ -165,9 +167,6 @@ void Form::Native::show_in_front()
         guarded(open_handler);
 }
 
-// Sent to itself by a window restored for the first time after a minimised start.
-constexpr UINT place_as_designed = WM_APP;
-
 // A window started minimised is mapped by Wine without a position of its own, and a window
 // manager such as Openbox then places it by its own rule when it is restored: the first restore
 // puts it back at its designed place, once the window manager's own placement has arrived. On
@@ -199,7 +198,7 @@ LRESULT Form::Native::handle_message(UINT message, WPARAM wparam, LPARAM lparam)
     case WM_SIZE:
         if (wparam == SIZE_RESTORED && placed_at_restore) {
             placed_at_restore = false;
-            PostMessageW(hwnd, place_as_designed, 0, 0);
+            PostMessageW(hwnd, win32::place_as_designed, 0, 0);
         }
         if (wparam != SIZE_MINIMIZED)
             controls_changed();
@@ -230,7 +229,7 @@ LRESULT Form::Native::handle_message(UINT message, WPARAM wparam, LPARAM lparam)
         else if (!HIWORD(wparam))
             restore_focus();
         return 0;
-    case place_as_designed: {
+    case win32::place_as_designed: {
         const RECT outer = outer_rectangle(designed);
         SetWindowPos(hwnd, nullptr, outer.left, outer.top, outer.right - outer.left, outer.bottom - outer.top,
                      SWP_NOZORDER | SWP_NOACTIVATE);
