@@ -12,6 +12,23 @@
 
 namespace platform {
 
+namespace {
+
+// Puts a control's window at `place` in its parent's client area. One that is there already is
+// left alone: moving it costs Wine a round of messages all the same, for every control at every
+// fitting of the window.
+void move_window(HWND window, RECT place)
+{
+    RECT now;
+    GetWindowRect(window, &now);
+    MapWindowPoints(HWND_DESKTOP, GetParent(window), reinterpret_cast<POINT*>(&now), 2);
+    if (!EqualRect(&now, &place))
+        SetWindowPos(window, nullptr, place.left, place.top, place.right - place.left, place.bottom - place.top,
+                     SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+} // namespace
+
 // ---- Every control --------------------------------------------------------------------------
 
 Control::Native::Native(Form& owner, Rect place, const char* design_name)
@@ -58,8 +75,7 @@ RECT Control::Native::bounds() const
 void Control::Native::place(POINT scroll)
 {
     const RECT at = bounds();
-    SetWindowPos(hwnd, nullptr, at.left - scroll.x, at.top - scroll.y, at.right - at.left, at.bottom - at.top,
-                 SWP_NOZORDER | SWP_NOACTIVATE);
+    move_window(hwnd, {at.left - scroll.x, at.top - scroll.y, at.right - scroll.x, at.bottom - scroll.y});
 }
 
 void Control::Native::apply_font(HFONT font)
@@ -253,9 +269,9 @@ struct RadioGroupNative : Control::Native {
         for (int index = 0; index < count; ++index) {
             const int item_top = top + height * index / count;
             const int item_bottom = top + height * (index + 1) / count;
-            SetWindowPos(items[std::size_t(index)], nullptr, at.left + inset - scroll.x, item_top - scroll.y,
-                         at.right - at.left - inset - win32::scaled(4), item_bottom - item_top,
-                         SWP_NOZORDER | SWP_NOACTIVATE);
+            move_window(items[std::size_t(index)],
+                        {at.left + inset - scroll.x, item_top - scroll.y, at.right - win32::scaled(4) - scroll.x,
+                         item_bottom - scroll.y});
         }
     }
 
