@@ -49,6 +49,11 @@ Control::Native::~Native()
     }
 }
 
+HWND Control::Native::make_window(const wchar_t* window_class, DWORD style, DWORD ex_style, const std::wstring& text)
+{
+    return form.make_child(window_class, style, ex_style, text, id, win32::scaled(designed));
+}
+
 void Control::Native::adopt(HWND window)
 {
     hwnd = window;
@@ -74,8 +79,9 @@ RECT Control::Native::bounds() const
 
 void Control::Native::place(POINT scroll)
 {
-    const RECT at = bounds();
-    move_window(hwnd, {at.left - scroll.x, at.top - scroll.y, at.right - scroll.x, at.bottom - scroll.y});
+    RECT at = bounds();
+    OffsetRect(&at, -scroll.x, -scroll.y);
+    move_window(hwnd, at);
 }
 
 void Control::Native::apply_font(HFONT font)
@@ -165,7 +171,7 @@ struct ButtonNative : Control::Native {
     ButtonNative(Form& owner, Rect place, const char* design_name, std::string_view caption)
         : Native(owner, place, design_name)
     {
-        adopt(form.make_child(WC_BUTTONW, control_style | BS_PUSHBUTTON, 0, win32::widen(caption), id));
+        adopt(make_window(WC_BUTTONW, control_style | BS_PUSHBUTTON, 0, win32::widen(caption)));
         win32::set_accessible_role(hwnd, ROLE_SYSTEM_PUSHBUTTON);
     }
 
@@ -187,8 +193,7 @@ struct LabelNative : Control::Native {
         , sized_to_text(fits_text)
     {
         // SS_NOTIFY: clicks, and the mouse messages that the tooltip watches.
-        adopt(form.make_child(WC_STATICW, control_style | SS_LEFT | SS_NOPREFIX | SS_NOTIFY, 0, win32::widen(caption),
-                              id));
+        adopt(make_window(WC_STATICW, control_style | SS_LEFT | SS_NOPREFIX | SS_NOTIFY, 0, win32::widen(caption)));
         win32::set_accessible_role(hwnd, ROLE_SYSTEM_STATICTEXT);
     }
 
@@ -224,11 +229,12 @@ struct RadioGroupNative : Control::Native {
                      std::initializer_list<std::string_view> labels)
         : Native(owner, place, design_name)
     {
-        const HWND frame = form.make_child(WC_BUTTONW, control_style | BS_GROUPBOX, 0, win32::widen(caption), id);
+        const HWND frame = make_window(WC_BUTTONW, control_style | BS_GROUPBOX, 0, win32::widen(caption));
+        const std::vector<RECT> places = item_places(bounds(), int(labels.size()));
         DWORD style = control_style;
         for (std::string_view label : labels) {
-            items.push_back(
-                form.make_child(WC_BUTTONW, style | BS_AUTORADIOBUTTON, 0, win32::widen(label), form.next_id()));
+            items.push_back(form.make_child(WC_BUTTONW, style | BS_AUTORADIOBUTTON, 0, win32::widen(label),
+                                            form.next_id(), places[items.size()]));
             // Checked while it is the only item: checking an item unchecks the rest of its group,
             // found by walks over all the window's controls (2 ms under Wine with eight items).
             if (items.size() == 1)
@@ -257,21 +263,25 @@ struct RadioGroupNative : Control::Native {
     HWND tab_stop() const override { return items.at(0); }
 
     // The items share the height below the caption evenly, inside the frame.
+    std::vector<RECT> item_places(RECT frame, int count) const
+    {
+        const int top = frame.top + win32::text_extent(current_font(), L"0").cy;
+        const int height = frame.bottom - win32::scaled(4) - top;
+        std::vector<RECT> places;
+        for (int index = 0; index < count; ++index)
+            places.push_back({frame.left + win32::scaled(8), top + height * index / count,
+                              frame.right - win32::scaled(4), top + height * (index + 1) / count});
+        return places;
+    }
+
     void place(POINT scroll) override
     {
         Native::place(scroll);
-        const RECT at = bounds();
-        const int caption = win32::text_extent(current_font(), L"0").cy;
-        const int inset = win32::scaled(8);
-        const int top = at.top + caption;
-        const int height = at.bottom - win32::scaled(4) - top;
-        const int count = int(items.size());
-        for (int index = 0; index < count; ++index) {
-            const int item_top = top + height * index / count;
-            const int item_bottom = top + height * (index + 1) / count;
-            move_window(items[std::size_t(index)],
-                        {at.left + inset - scroll.x, item_top - scroll.y, at.right - win32::scaled(4) - scroll.x,
-                         item_bottom - scroll.y});
+        const std::vector<RECT> places = item_places(bounds(), int(items.size()));
+        for (std::size_t index = 0; index < items.size(); ++index) {
+            RECT at = places[index];
+            OffsetRect(&at, -scroll.x, -scroll.y);
+            move_window(items[index], at);
         }
     }
 
@@ -293,8 +303,8 @@ struct TextAreaNative : Control::Native {
         : Native(owner, place, design_name)
     {
         // Without ES_AUTOHSCROLL the lines wrap at words; no WS_VSCROLL or WS_HSCROLL: no bars.
-        adopt(form.make_child(WC_EDITW, control_style | ES_LEFT | ES_MULTILINE | ES_WANTRETURN | ES_AUTOVSCROLL,
-                              WS_EX_CLIENTEDGE, win32::with_crlf(win32::widen(text)), id));
+        adopt(make_window(WC_EDITW, control_style | ES_LEFT | ES_MULTILINE | ES_WANTRETURN | ES_AUTOVSCROLL,
+                          WS_EX_CLIENTEDGE, win32::with_crlf(win32::widen(text))));
         win32::set_accessible_role(hwnd, ROLE_SYSTEM_TEXT);
         SendMessageW(hwnd, EM_SETLIMITTEXT, 0, 0); // no length limit, as the answer field
     }

@@ -52,6 +52,9 @@ struct Control::Native {
     std::optional<win32::Font> own_font;
 
 protected:
+    // The control's first window, made at its designed place: fitting the window when it is first
+    // shown then has nothing to move, where each move costs Wine a round of messages.
+    HWND make_window(const wchar_t* window_class, DWORD style, DWORD ex_style, const std::wstring& text);
     // Takes the control's first window once the kind's constructor has made it.
     void adopt(HWND window);
 };
@@ -64,7 +67,8 @@ struct Form::Native : win32::BaseWindow<Form::Native> {
     static void fill_class(WNDCLASSEXW& window_class);
     LRESULT handle_message(UINT message, WPARAM wparam, LPARAM lparam);
 
-    HWND make_child(const wchar_t* window_class, DWORD style, DWORD ex_style, const std::wstring& text, int id);
+    HWND make_child(const wchar_t* window_class, DWORD style, DWORD ex_style, const std::wstring& text, int id,
+                    RECT place);
     int next_id() { return id_counter++; }
     void add(Control::Native& control);
     void remove(Control::Native& control);

@@ -98,9 +98,10 @@ void Form::Native::fill_class(WNDCLASSEXW& window_class)
 }
 
 HWND Form::Native::make_child(const wchar_t* window_class, DWORD style, DWORD ex_style, const std::wstring& text,
-                              int child_id)
+                              int child_id, RECT place)
 {
-    return CreateWindowExW(ex_style, window_class, text.c_str(), WS_CHILD | style, 0, 0, 0, 0, hwnd,
+    return CreateWindowExW(ex_style, window_class, text.c_str(), WS_CHILD | style, place.left, place.top,
+                           place.right - place.left, place.bottom - place.top, hwnd,
                            reinterpret_cast<HMENU>(std::intptr_t(child_id)), GetModuleHandleW(nullptr), nullptr);
 }
 
