@@ -92,7 +92,7 @@ void Control::Native::apply_font(HFONT font)
 
 HFONT Control::Native::current_font() const
 {
-    return own_font ? own_font->get() : form.font();
+    return own_font ? own_font : form.font();
 }
 
 bool Control::Native::visible() const
@@ -139,8 +139,8 @@ void Control::set_focus()
 
 void Control::set_font(const Font& font)
 {
-    native_->own_font = win32::create_font(font);
-    native_->apply_font(native_->own_font->get());
+    native_->own_font = win32::font_for(font);
+    native_->apply_font(native_->own_font);
     native_->form.controls_changed();
 }
 

@@ -1,5 +1,8 @@
 #include "platform/win32/scale.h"
 
+#include <map>
+#include <tuple>
+
 namespace platform::win32 {
 
 int screen_dpi()
@@ -23,6 +26,8 @@ RECT scaled(const Rect& designed)
             scaled(designed.top + designed.height)};
 }
 
+namespace {
+
 Font create_font(const platform::Font& font)
 {
     LOGFONTW description{};
@@ -42,6 +47,18 @@ Font create_font(const platform::Font& font)
         lstrcpynW(description.lfFaceName, L"MS Sans Serif", LF_FACESIZE);
     }
     return Font(CreateFontIndirectW(&description));
+}
+
+} // namespace
+
+HFONT font_for(const platform::Font& font)
+{
+    static std::map<std::tuple<Face, int, bool>, Font> made;
+    const auto key = std::tuple(font.face, font.pixel_size, font.bold);
+    auto found = made.find(key);
+    if (found == made.end())
+        found = made.emplace(key, create_font(font)).first;
+    return found->second.get();
 }
 
 SIZE text_extent(HFONT font, std::wstring_view text)

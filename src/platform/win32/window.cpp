@@ -70,7 +70,7 @@ RECT outer_rectangle(const Rect& designed)
 Form::Native::Native(Rect outer, const char* design_name, Form* owner_form)
     : designed(outer)
     , owner(owner_form ? &owner_form->native() : nullptr)
-    , window_font(win32::create_font(platform::Font{}))
+    , window_font(win32::font_for(platform::Font{}))
 {
     // An owned window has no taskbar button of its own and is hidden and shown with its owner.
     create(0, L"", WS_OVERLAPPEDWINDOW, outer_rectangle(outer), owner ? owner->hwnd : nullptr, nullptr);
@@ -126,10 +126,15 @@ Control::Native* Form::Native::control_for(HWND window) const
 
 void Form::Native::set_font(const platform::Font& font)
 {
-    window_font = win32::create_font(font);
+    // The same font again changes nothing: giving it to the controls again costs Wine a layout
+    // of the licence text among others.
+    const HFONT chosen = win32::font_for(font);
+    if (chosen == window_font)
+        return;
+    window_font = chosen;
     for (Control::Native* control : controls)
         if (!control->own_font)
-            control->apply_font(window_font.get());
+            control->apply_font(window_font);
     controls_changed();
 }
 
