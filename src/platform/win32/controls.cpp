@@ -304,9 +304,12 @@ struct TextAreaNative : Control::Native {
     {
         // Without ES_AUTOHSCROLL the lines wrap at words; no WS_VSCROLL or WS_HSCROLL: no bars.
         adopt(make_window(WC_EDITW, control_style | ES_LEFT | ES_MULTILINE | ES_WANTRETURN | ES_AUTOVSCROLL,
-                          WS_EX_CLIENTEDGE, win32::with_crlf(win32::widen(text))));
+                          WS_EX_CLIENTEDGE, L""));
         win32::set_accessible_role(hwnd, ROLE_SYSTEM_TEXT);
         SendMessageW(hwnd, EM_SETLIMITTEXT, 0, 0); // no length limit, as the answer field
+        // The text comes once the font is set: the field lays its text out anew for each font, which
+        // costs Wine 1 ms for the licence text.
+        SetWindowTextW(hwnd, win32::with_crlf(win32::widen(text)).c_str());
     }
 };
 
