@@ -1,5 +1,6 @@
 #include "platform/win32/scale.h"
 
+#include <cstdlib>
 #include <map>
 #include <tuple>
 
@@ -28,25 +29,56 @@ RECT scaled(const Rect& designed)
 
 namespace {
 
-Font create_font(const platform::Font& font)
+Font make_font(const platform::Font& font, const wchar_t* face, BYTE character_set)
 {
     LOGFONTW description{};
     // A negative height is the character height, without the room above the letters.
     description.lfHeight = -scaled(font.pixel_size);
     description.lfWeight = font.bold ? FW_BOLD : FW_NORMAL;
-    description.lfQuality = DEFAULT_QUALITY;
+    description.lfCharSet = character_set;
     description.lfOutPrecision = OUT_DEFAULT_PRECIS;
     description.lfClipPrecision = CLIP_DEFAULT_PRECIS;
-    if (font.face == Face::arial) {
-        description.lfCharSet = ANSI_CHARSET;
-        description.lfPitchAndFamily = VARIABLE_PITCH | FF_SWISS;
-        lstrcpynW(description.lfFaceName, L"Arial", LF_FACESIZE);
-    } else {
-        description.lfCharSet = DEFAULT_CHARSET;
-        description.lfPitchAndFamily = VARIABLE_PITCH | FF_SWISS;
-        lstrcpynW(description.lfFaceName, L"MS Sans Serif", LF_FACESIZE);
-    }
+    description.lfQuality = DEFAULT_QUALITY;
+    description.lfPitchAndFamily = VARIABLE_PITCH | FF_SWISS;
+    lstrcpynW(description.lfFaceName, face, LF_FACESIZE);
     return Font(CreateFontIndirectW(&description));
+}
+
+// What the system made of a font: its character height and the face it took.
+struct Realized {
+    int character_height = 0;
+    wchar_t face[LF_FACESIZE] = L"";
+};
+
+Realized realized(HFONT font)
+{
+    ScreenDc screen;
+    Selected selected(screen.get(), font);
+    Realized made;
+    TEXTMETRICW metrics{};
+    GetTextMetricsW(screen.get(), &metrics);
+    made.character_height = int(metrics.tmHeight - metrics.tmInternalLeading);
+    GetTextFaceW(screen.get(), LF_FACESIZE, made.face);
+    return made;
+}
+
+// "MS Sans Serif" is a bitmap font of a few sizes. Where none comes near the height asked, as
+// at 192 dpi, the nearest scalable face that the system has takes its place; at 96 dpi the
+// design's sizes all come within 3 pixels (19 gets 16), and so look as designed.
+Font create_font(const platform::Font& font)
+{
+    if (font.face == Face::arial)
+        return make_font(font, L"Arial", ANSI_CHARSET);
+    Font bitmap = make_font(font, L"MS Sans Serif", DEFAULT_CHARSET);
+    if (std::abs(realized(bitmap.get()).character_height - scaled(font.pixel_size)) <= 3)
+        return bitmap;
+    for (const wchar_t* face : {L"Microsoft Sans Serif", L"Tahoma"}) {
+        Font scalable = make_font(font, face, DEFAULT_CHARSET);
+        if (lstrcmpiW(realized(scalable.get()).face, face) == 0)
+            return scalable;
+    }
+    // Arial, or the face that the system gives in its place, scales on every system.
+    return make_font(font, L"Arial", DEFAULT_CHARSET);
 }
 
 } // namespace
