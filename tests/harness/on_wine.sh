@@ -8,11 +8,12 @@
 # generators and test programs, which ctest and the build start through wine_emulator.sh.
 # --dpi sets Wine's pixels per inch, --high-contrast a white-on-black colour set, --wine-frames
 # has Wine draw the windows' frames instead of the window manager; all in the prefix's registry
-# before COMMAND starts, whose programs read them when they start.
+# before COMMAND starts, whose programs read them when they start. MIRABUND_WINE_DPI does as
+# --dpi, for a test that ctest starts through the emulator.
 set -euo pipefail
 
 bare=
-dpi=
+dpi=${MIRABUND_WINE_DPI:-}
 high_contrast=
 wine_frames=
 while [ $# -gt 0 ]; do

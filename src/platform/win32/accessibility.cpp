@@ -180,8 +180,25 @@ private:
     LONG references = 1;
 };
 
+// The accessible objects reach screen readers through COM (LresultFromObject), as do the
+// announcements: the program's one thread becomes an apartment of its own when a screen reader
+// first asks or the first announcement is made, rather than at every start (1 ms under Wine).
+void join_apartment()
+{
+    static const struct Apartment {
+        ~Apartment()
+        {
+            if (SUCCEEDED(joined))
+                CoUninitialize();
+        }
+
+        const HRESULT joined = CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
+    } apartment;
+}
+
 LRESULT answer_object_request(HWND window, WPARAM wparam, const Annotation& annotation)
 {
+    join_apartment();
     IAccessible* standard = nullptr;
     if (FAILED(CreateStdAccessibleObject(window, OBJID_CLIENT, IID_IAccessible, reinterpret_cast<void**>(&standard))))
         return 0;
@@ -279,6 +296,7 @@ void set_accessible_click(HWND window)
 
 void announce(HWND window, const std::wstring& message)
 {
+    join_apartment();
     const Automation& functions = automation();
     if (!functions.host_provider || !functions.raise_notification)
         return;

@@ -7,7 +7,6 @@
 #include "platform/win32/text.h"
 
 #include <commctrl.h>
-#include <objbase.h>
 
 namespace platform {
 
@@ -44,20 +43,7 @@ int start_show_command()
 
 } // namespace win32
 
-// The accessible objects reach screen readers through COM (LresultFromObject): the program's one
-// thread is an apartment of its own.
-struct Application::Native {
-    Native() = default;
-    Native(const Native&) = delete;
-    Native& operator=(const Native&) = delete;
-    ~Native()
-    {
-        if (SUCCEEDED(com))
-            CoUninitialize();
-    }
-
-    const HRESULT com = CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
-};
+struct Application::Native { };
 
 Application::Application(int&, char**)
     : native_(std::make_unique<Native>())

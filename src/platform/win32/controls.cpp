@@ -12,6 +12,23 @@
 
 namespace platform {
 
+namespace {
+
+// Puts a control's window at `place` in its parent's client area. One that is there already is
+// left alone: moving it costs Wine a round of messages all the same, for every control at every
+// fitting of the window.
+void move_window(HWND window, RECT place)
+{
+    RECT now;
+    GetWindowRect(window, &now);
+    MapWindowPoints(HWND_DESKTOP, GetParent(window), reinterpret_cast<POINT*>(&now), 2);
+    if (!EqualRect(&now, &place))
+        SetWindowPos(window, nullptr, place.left, place.top, place.right - place.left, place.bottom - place.top,
+                     SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+} // namespace
+
 // ---- Every control --------------------------------------------------------------------------
 
 Control::Native::Native(Form& owner, Rect place, const char* design_name)
@@ -30,6 +47,11 @@ Control::Native::~Native()
         win32::clear_design_name(hwnd);
         DestroyWindow(hwnd);
     }
+}
+
+HWND Control::Native::make_window(const wchar_t* window_class, DWORD style, DWORD ex_style, const std::wstring& text)
+{
+    return form.make_child(window_class, style, ex_style, text, id, win32::scaled(designed));
 }
 
 void Control::Native::adopt(HWND window)
@@ -57,9 +79,9 @@ RECT Control::Native::bounds() const
 
 void Control::Native::place(POINT scroll)
 {
-    const RECT at = bounds();
-    SetWindowPos(hwnd, nullptr, at.left - scroll.x, at.top - scroll.y, at.right - at.left, at.bottom - at.top,
-                 SWP_NOZORDER | SWP_NOACTIVATE);
+    RECT at = bounds();
+    OffsetRect(&at, -scroll.x, -scroll.y);
+    move_window(hwnd, at);
 }
 
 void Control::Native::apply_font(HFONT font)
@@ -70,7 +92,7 @@ void Control::Native::apply_font(HFONT font)
 
 HFONT Control::Native::current_font() const
 {
-    return own_font ? own_font->get() : form.font();
+    return own_font ? own_font : form.font();
 }
 
 bool Control::Native::visible() const
@@ -117,8 +139,8 @@ void Control::set_focus()
 
 void Control::set_font(const Font& font)
 {
-    native_->own_font = win32::create_font(font);
-    native_->apply_font(native_->own_font->get());
+    native_->own_font = win32::font_for(font);
+    native_->apply_font(native_->own_font);
     native_->form.controls_changed();
 }
 
@@ -149,7 +171,7 @@ struct ButtonNative : Control::Native {
     ButtonNative(Form& owner, Rect place, const char* design_name, std::string_view caption)
         : Native(owner, place, design_name)
     {
-        adopt(form.make_child(WC_BUTTONW, control_style | BS_PUSHBUTTON, 0, win32::widen(caption), id));
+        adopt(make_window(WC_BUTTONW, control_style | BS_PUSHBUTTON, 0, win32::widen(caption)));
         win32::set_accessible_role(hwnd, ROLE_SYSTEM_PUSHBUTTON);
     }
 
@@ -171,8 +193,7 @@ struct LabelNative : Control::Native {
         , sized_to_text(fits_text)
     {
         // SS_NOTIFY: clicks, and the mouse messages that the tooltip watches.
-        adopt(form.make_child(WC_STATICW, control_style | SS_LEFT | SS_NOPREFIX | SS_NOTIFY, 0, win32::widen(caption),
-                              id));
+        adopt(make_window(WC_STATICW, control_style | SS_LEFT | SS_NOPREFIX | SS_NOTIFY, 0, win32::widen(caption)));
         win32::set_accessible_role(hwnd, ROLE_SYSTEM_STATICTEXT);
     }
 
@@ -208,18 +229,22 @@ struct RadioGroupNative : Control::Native {
                      std::initializer_list<std::string_view> labels)
         : Native(owner, place, design_name)
     {
-        const HWND frame = form.make_child(WC_BUTTONW, control_style | BS_GROUPBOX, 0, win32::widen(caption), id);
+        const HWND frame = make_window(WC_BUTTONW, control_style | BS_GROUPBOX, 0, win32::widen(caption));
+        const std::vector<RECT> places = item_places(bounds(), int(labels.size()));
         DWORD style = control_style;
         for (std::string_view label : labels) {
-            items.push_back(
-                form.make_child(WC_BUTTONW, style | BS_AUTORADIOBUTTON, 0, win32::widen(label), form.next_id()));
+            items.push_back(form.make_child(WC_BUTTONW, style | BS_AUTORADIOBUTTON, 0, win32::widen(label),
+                                            form.next_id(), places[items.size()]));
+            // Checked while it is the only item: checking an item unchecks the rest of its group,
+            // found by walks over all the window's controls (2 ms under Wine with eight items).
+            if (items.size() == 1)
+                SendMessageW(items[0], BM_SETCHECK, BST_CHECKED, 0);
             style = WS_CHILD | WS_VISIBLE;
         }
         adopt(frame);
         win32::set_accessible_role(frame, ROLE_SYSTEM_GROUPING);
         for (HWND item : items)
             win32::set_accessible_role(item, ROLE_SYSTEM_RADIOBUTTON);
-        SendMessageW(items.at(0), BM_SETCHECK, BST_CHECKED, 0);
     }
 
     ~RadioGroupNative() override
@@ -238,21 +263,25 @@ struct RadioGroupNative : Control::Native {
     HWND tab_stop() const override { return items.at(0); }
 
     // The items share the height below the caption evenly, inside the frame.
+    std::vector<RECT> item_places(RECT frame, int count) const
+    {
+        const int top = frame.top + win32::text_extent(current_font(), L"0").cy;
+        const int height = frame.bottom - win32::scaled(4) - top;
+        std::vector<RECT> places;
+        for (int index = 0; index < count; ++index)
+            places.push_back({frame.left + win32::scaled(8), top + height * index / count,
+                              frame.right - win32::scaled(4), top + height * (index + 1) / count});
+        return places;
+    }
+
     void place(POINT scroll) override
     {
         Native::place(scroll);
-        const RECT at = bounds();
-        const int caption = win32::text_extent(current_font(), L"0").cy;
-        const int inset = win32::scaled(8);
-        const int top = at.top + caption;
-        const int height = at.bottom - win32::scaled(4) - top;
-        const int count = int(items.size());
-        for (int index = 0; index < count; ++index) {
-            const int item_top = top + height * index / count;
-            const int item_bottom = top + height * (index + 1) / count;
-            SetWindowPos(items[std::size_t(index)], nullptr, at.left + inset - scroll.x, item_top - scroll.y,
-                         at.right - at.left - inset - win32::scaled(4), item_bottom - item_top,
-                         SWP_NOZORDER | SWP_NOACTIVATE);
+        const std::vector<RECT> places = item_places(bounds(), int(items.size()));
+        for (std::size_t index = 0; index < items.size(); ++index) {
+            RECT at = places[index];
+            OffsetRect(&at, -scroll.x, -scroll.y);
+            move_window(items[index], at);
         }
     }
 
@@ -274,10 +303,13 @@ struct TextAreaNative : Control::Native {
         : Native(owner, place, design_name)
     {
         // Without ES_AUTOHSCROLL the lines wrap at words; no WS_VSCROLL or WS_HSCROLL: no bars.
-        adopt(form.make_child(WC_EDITW, control_style | ES_LEFT | ES_MULTILINE | ES_WANTRETURN | ES_AUTOVSCROLL,
-                              WS_EX_CLIENTEDGE, win32::with_crlf(win32::widen(text)), id));
+        adopt(make_window(WC_EDITW, control_style | ES_LEFT | ES_MULTILINE | ES_WANTRETURN | ES_AUTOVSCROLL,
+                          WS_EX_CLIENTEDGE, L""));
         win32::set_accessible_role(hwnd, ROLE_SYSTEM_TEXT);
         SendMessageW(hwnd, EM_SETLIMITTEXT, 0, 0); // no length limit, as the answer field
+        // The text comes once the font is set: the field lays its text out anew for each font, which
+        // costs Wine 1 ms for the licence text.
+        SetWindowTextW(hwnd, win32::with_crlf(win32::widen(text)).c_str());
     }
 };
 

@@ -2,6 +2,8 @@
 // window keeps while another one is active.
 #include "platform/win32/native.h"
 
+#include <algorithm>
+
 namespace platform {
 
 namespace {
@@ -20,15 +22,22 @@ bool can_take_focus(HWND window)
 } // namespace
 
 // Tab follows the order of the windows (their z-order), visiting those with WS_TABSTOP; each
-// control starts a group of its own, so the arrow keys stay within a radio group.
+// control starts a group of its own, so the arrow keys stay within a radio group. The controls
+// out of the tab order go below the others first: the windows are made in tab order mostly, and
+// then few of them move, where each move costs Wine a round of messages (2 ms for moving all
+// thirteen of the exercise window).
 void Form::Native::set_tab_order(const std::vector<Control::Native*>& order)
 {
     tab_order = order;
-    HWND after = HWND_TOP;
+    for (Control::Native* control : controls)
+        if (std::find(order.begin(), order.end(), control) == order.end())
+            for (HWND part : control->windows())
+                SetWindowPos(part, HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    HWND after = nullptr;
     for (Control::Native* control : order) {
-        const std::vector<HWND> parts = control->windows();
-        for (HWND part : parts) {
-            SetWindowPos(part, after, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+        for (HWND part : control->windows()) {
+            if (GetWindow(part, GW_HWNDPREV) != after)
+                SetWindowPos(part, after ? after : HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
             after = part;
         }
         set_style_bit(control->tab_stop(), WS_TABSTOP, true);

@@ -7,7 +7,6 @@
 
 #include <windows.h>
 
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -49,9 +48,12 @@ struct Control::Native {
     const std::wstring name;
     const int id;
     HWND hwnd = nullptr;
-    std::optional<win32::Font> own_font;
+    HFONT own_font = nullptr;
 
 protected:
+    // The control's first window, made at its designed place: fitting the window when it is first
+    // shown then has nothing to move, where each move costs Wine a round of messages.
+    HWND make_window(const wchar_t* window_class, DWORD style, DWORD ex_style, const std::wstring& text);
     // Takes the control's first window once the kind's constructor has made it.
     void adopt(HWND window);
 };
@@ -64,7 +66,8 @@ struct Form::Native : win32::BaseWindow<Form::Native> {
     static void fill_class(WNDCLASSEXW& window_class);
     LRESULT handle_message(UINT message, WPARAM wparam, LPARAM lparam);
 
-    HWND make_child(const wchar_t* window_class, DWORD style, DWORD ex_style, const std::wstring& text, int id);
+    HWND make_child(const wchar_t* window_class, DWORD style, DWORD ex_style, const std::wstring& text, int id,
+                    RECT place);
     int next_id() { return id_counter++; }
     void add(Control::Native& control);
     void remove(Control::Native& control);
@@ -86,7 +89,7 @@ struct Form::Native : win32::BaseWindow<Form::Native> {
     // Runs the handler once the window is on the screen: at once if it is, else just after it is
     // shown.
     void after_shown(Handler handler);
-    HFONT font() const { return window_font.get(); }
+    HFONT font() const { return window_font; }
     void set_font(const platform::Font& font);
     void close();
     void show_in_front();
@@ -107,7 +110,7 @@ private:
 
     std::vector<Control::Native*> controls;
     std::vector<Control::Native*> tab_order;
-    win32::Font window_font;
+    HFONT window_font;
     HWND saved_focus = nullptr;
     HWND tooltip_window = nullptr;
     std::vector<Handler> when_shown;

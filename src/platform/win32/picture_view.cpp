@@ -5,6 +5,7 @@
 #include "core/bitmap.h"
 #include "platform/win32/accessibility.h"
 #include "platform/win32/native.h"
+#include "platform/win32/scale.h"
 
 #include <oleacc.h>
 
@@ -30,9 +31,9 @@ struct PictureWindow : win32::BaseWindow<PictureWindow> {
     static const wchar_t* class_name() { return L"MirabundPicture"; }
     static void fill_class(WNDCLASSEXW&) { }
 
-    HWND make(HWND parent, int id)
+    HWND make(HWND parent, int id, RECT place)
     {
-        return create(0, L"", WS_CHILD | WS_VISIBLE | WS_GROUP, {0, 0, 0, 0}, parent,
+        return create(0, L"", WS_CHILD | WS_VISIBLE | WS_GROUP, place, parent,
                       reinterpret_cast<HMENU>(std::intptr_t(id)));
     }
 
@@ -97,7 +98,7 @@ struct PictureViewNative : Control::Native {
     PictureViewNative(Form& owner, Rect place, const char* design_name)
         : Native(owner, place, design_name)
     {
-        adopt(view.make(form.window(), id));
+        adopt(view.make(form.window(), id, win32::scaled(designed)));
         win32::set_accessible_role(hwnd, ROLE_SYSTEM_GRAPHIC);
     }
 

@@ -1,5 +1,9 @@
 #include "platform/win32/scale.h"
 
+#include <cstdlib>
+#include <map>
+#include <tuple>
+
 namespace platform::win32 {
 
 int screen_dpi()
@@ -23,25 +27,69 @@ RECT scaled(const Rect& designed)
             scaled(designed.top + designed.height)};
 }
 
-Font create_font(const platform::Font& font)
+namespace {
+
+Font make_font(const platform::Font& font, const wchar_t* face, BYTE character_set)
 {
     LOGFONTW description{};
     // A negative height is the character height, without the room above the letters.
     description.lfHeight = -scaled(font.pixel_size);
     description.lfWeight = font.bold ? FW_BOLD : FW_NORMAL;
-    description.lfQuality = DEFAULT_QUALITY;
+    description.lfCharSet = character_set;
     description.lfOutPrecision = OUT_DEFAULT_PRECIS;
     description.lfClipPrecision = CLIP_DEFAULT_PRECIS;
-    if (font.face == Face::arial) {
-        description.lfCharSet = ANSI_CHARSET;
-        description.lfPitchAndFamily = VARIABLE_PITCH | FF_SWISS;
-        lstrcpynW(description.lfFaceName, L"Arial", LF_FACESIZE);
-    } else {
-        description.lfCharSet = DEFAULT_CHARSET;
-        description.lfPitchAndFamily = VARIABLE_PITCH | FF_SWISS;
-        lstrcpynW(description.lfFaceName, L"MS Sans Serif", LF_FACESIZE);
-    }
+    description.lfQuality = DEFAULT_QUALITY;
+    description.lfPitchAndFamily = VARIABLE_PITCH | FF_SWISS;
+    lstrcpynW(description.lfFaceName, face, LF_FACESIZE);
     return Font(CreateFontIndirectW(&description));
+}
+
+// What the system made of a font: its character height and the face it took.
+struct Realized {
+    int character_height = 0;
+    wchar_t face[LF_FACESIZE] = L"";
+};
+
+Realized realized(HFONT font)
+{
+    ScreenDc screen;
+    Selected selected(screen.get(), font);
+    Realized made;
+    TEXTMETRICW metrics{};
+    GetTextMetricsW(screen.get(), &metrics);
+    made.character_height = int(metrics.tmHeight - metrics.tmInternalLeading);
+    GetTextFaceW(screen.get(), LF_FACESIZE, made.face);
+    return made;
+}
+
+// "MS Sans Serif" is a bitmap font of a few sizes. Where none comes near the height asked, as
+// at 192 dpi, a scalable face of about its width takes its place; at 96 dpi the
+// design's sizes all come within 3 pixels (19 gets 16), and so look as designed.
+Font create_font(const platform::Font& font)
+{
+    if (font.face == Face::arial)
+        return make_font(font, L"Arial", ANSI_CHARSET);
+    Font bitmap = make_font(font, L"MS Sans Serif", DEFAULT_CHARSET);
+    if (std::abs(realized(bitmap.get()).character_height - scaled(font.pixel_size)) <= 3)
+        return bitmap;
+    Font scalable = make_font(font, L"Microsoft Sans Serif", DEFAULT_CHARSET);
+    if (lstrcmpiW(realized(scalable.get()).face, L"Microsoft Sans Serif") == 0)
+        return scalable;
+    // Arial, or the face that the system gives in its place, scales on every system and is about
+    // as wide; Tahoma, wider, cut "Richtige" in its designed width.
+    return make_font(font, L"Arial", DEFAULT_CHARSET);
+}
+
+} // namespace
+
+HFONT font_for(const platform::Font& font)
+{
+    static std::map<std::tuple<Face, int, bool>, Font> made;
+    const auto key = std::tuple(font.face, font.pixel_size, font.bold);
+    auto found = made.find(key);
+    if (found == made.end())
+        found = made.emplace(key, create_font(font)).first;
+    return found->second.get();
 }
 
 SIZE text_extent(HFONT font, std::wstring_view text)

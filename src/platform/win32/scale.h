@@ -19,7 +19,9 @@ int scaled(int designed);
 // Left and top edge, right and bottom edge: each is scaled, the size follows from them.
 RECT scaled(const Rect& designed);
 
-Font create_font(const platform::Font& font);
+// The font, made at its first use and kept for the program's life: controls with the same face,
+// size and weight share one.
+HFONT font_for(const platform::Font& font);
 // The width and height of a text on one line in the font.
 SIZE text_extent(HFONT font, std::wstring_view text);
 

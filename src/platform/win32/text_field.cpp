@@ -21,7 +21,7 @@ struct TextFieldNative : Control::Native {
     TextFieldNative(Form& owner, Rect place, const char* design_name)
         : Native(owner, place, design_name)
     {
-        adopt(form.make_child(WC_EDITW, WS_VISIBLE | WS_GROUP | ES_LEFT | ES_AUTOHSCROLL, WS_EX_CLIENTEDGE, L"", id));
+        adopt(make_window(WC_EDITW, WS_VISIBLE | WS_GROUP | ES_LEFT | ES_AUTOHSCROLL, WS_EX_CLIENTEDGE, L""));
         SetWindowSubclass(hwnd, field_procedure, 0, reinterpret_cast<DWORD_PTR>(this));
         win32::set_accessible_role(hwnd, ROLE_SYSTEM_TEXT);
         // No length limit: EDIT takes at most 30000 or 32767 characters until told otherwise.

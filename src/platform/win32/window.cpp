@@ -24,6 +24,8 @@ const wchar_t* const design_name_property = L"MirabundName";
 
 // Posted when the window is shown, so that what waits for it runs after the showing.
 constexpr UINT shown_message = WM_APP;
+// Sent to itself by a window restored for the first time after a minimised start.
+constexpr UINT place_as_designed = WM_APP + 1;
 
 } // namespace
 
@@ -68,7 +70,7 @@ RECT outer_rectangle(const Rect& designed)
 Form::Native::Native(Rect outer, const char* design_name, Form* owner_form)
     : designed(outer)
     , owner(owner_form ? &owner_form->native() : nullptr)
-    , window_font(win32::create_font(platform::Font{}))
+    , window_font(win32::font_for(platform::Font{}))
 {
     // An owned window has no taskbar button of its own and is hidden and shown with its owner.
     create(0, L"", WS_OVERLAPPEDWINDOW, outer_rectangle(outer), owner ? owner->hwnd : nullptr, nullptr);
@@ -96,9 +98,10 @@ void Form::Native::fill_class(WNDCLASSEXW& window_class)
 }
 
 HWND Form::Native::make_child(const wchar_t* window_class, DWORD style, DWORD ex_style, const std::wstring& text,
-                              int child_id)
+                              int child_id, RECT place)
 {
-    return CreateWindowExW(ex_style, window_class, text.c_str(), WS_CHILD | style, 0, 0, 0, 0, hwnd,
+    return CreateWindowExW(ex_style, window_class, text.c_str(), WS_CHILD | style, place.left, place.top,
+                           place.right - place.left, place.bottom - place.top, hwnd,
                            reinterpret_cast<HMENU>(std::intptr_t(child_id)), GetModuleHandleW(nullptr), nullptr);
 }
 
@@ -123,10 +126,15 @@ Control::Native* Form::Native::control_for(HWND window) const
 
 void Form::Native::set_font(const platform::Font& font)
 {
-    window_font = win32::create_font(font);
+    // The same font again changes nothing: giving it to the controls again costs Wine a layout
+    // of the licence text among others.
+    const HFONT chosen = win32::font_for(font);
+    if (chosen == window_font)
+        return;
+    window_font = chosen;
     for (Control::Native* control : controls)
         if (!control->own_font)
-            control->apply_font(window_font.get());
+            control->apply_font(window_font);
     controls_changed();
 }
 
@@ -165,10 +173,6 @@ void Form::Native::show_in_front()
         guarded(open_handler);
 }
 
-// Sent to itself by a window restored for the first time after a minimised start; the window's
-// other message of its own is WM_APP.
-constexpr UINT place_as_designed = WM_APP + 1;
-
 // A window started minimised is mapped by Wine without a position of its own, and a window
 // manager such as Openbox then places it by its own rule when it is restored: the first restore
 // puts it back at its designed place, once the window manager's own placement has arrived. On
@@ -200,7 +204,7 @@ LRESULT Form::Native::handle_message(UINT message, WPARAM wparam, LPARAM lparam)
     case WM_SIZE:
         if (wparam == SIZE_RESTORED && placed_at_restore) {
             placed_at_restore = false;
-            PostMessageW(hwnd, place_as_designed, 0, 0);
+            PostMessageW(hwnd, win32::place_as_designed, 0, 0);
         }
         if (wparam != SIZE_MINIMIZED)
             controls_changed();
@@ -231,7 +235,7 @@ LRESULT Form::Native::handle_message(UINT message, WPARAM wparam, LPARAM lparam)
         else if (!HIWORD(wparam))
             restore_focus();
         return 0;
-    case place_as_designed: {
+    case win32::place_as_designed: {
         const RECT outer = outer_rectangle(designed);
         SetWindowPos(hwnd, nullptr, outer.left, outer.top, outer.right - outer.left, outer.bottom - outer.top,
                      SWP_NOZORDER | SWP_NOACTIVATE);
