@@ -56,7 +56,8 @@ apps_value() {
 # own file, and that copy stays until Windows empties the folder. Left out of the registry is what
 # Wine writes anew whenever a program starts: the device classes of the display adapters and
 # monitors, which its display driver fills, and HKLM\HARDWARE, which Windows too makes anew at
-# every start (Wine puts each processor's present clock there, "~MHz").
+# every start (Wine puts each processor's present clock there, "~MHz"). Registry keys are
+# compared in upper case, as Windows compares them: Wine spells the last one "Hardware".
 snapshot() {
     mkdir -p "$1"
     wineserver -w
@@ -65,7 +66,7 @@ snapshot() {
     for root in HKCU HKLM; do
         wine reg export "$root" "$1/$root.reg" /y >/dev/null 2>&1 || fail "reg export $root"
         iconv -f UTF-16LE -t UTF-8 "$1/$root.reg" | tr -d '\r' |
-            awk '/^\[/ { key = $0 } key !~ /Control\\Class\\\{4D36E96[8E]-E325-11CE-BFC1-08002BE10318\}|^\[HKEY_LOCAL_MACHINE\\HARDWARE\\/' >"$1/$root.txt"
+            awk '/^\[/ { key = toupper($0) } key !~ /CONTROL\\CLASS\\\{4D36E96[8E]-E325-11CE-BFC1-08002BE10318\}|^\[HKEY_LOCAL_MACHINE\\HARDWARE\\/' >"$1/$root.txt"
     done
     wineserver -w
 }

@@ -13,10 +13,8 @@ import os
 import re
 import subprocess
 
-from wine_support import (EXERCISE, IMAGE1, Program, activate, area, build_dir, check, client_rect, key, run,
-                          settle, title_of, wait_for, window, windows)
-
-EXERCISE_CLIENT = (456, 476)
+from wine_support import (EXERCISE, IMAGE1, Program, activate, area, build_dir, check, is_exercise_window, key,
+                          run, settle, title_of, wait_for, window, windows)
 
 
 def box_texts(program):
@@ -37,7 +35,7 @@ def start_without_pictures(build, name, caption):
     program.exe = os.path.join(program.folder, name)
     program.start(debug="-all,+msgbox")
     box = window(caption)
-    check(client_rect(box)[2:] != EXERCISE_CLIENT, "the exercise window showed before the error box")
+    check(not is_exercise_window(box), "the exercise window showed before the error box")
     check(len(windows(caption)) == 1 and (caption == EXERCISE or not windows(EXERCISE)),
           "a second window beside the error box")
     texts = wait_for("the box's text in Wine's log", lambda: box_texts(program), 5)
@@ -50,7 +48,7 @@ def start_without_pictures(build, name, caption):
     activate(box)
     key("Return")
     exercise = wait_for("exercise window after OK",
-                        lambda: [w for w in windows(EXERCISE) if client_rect(w)[2:] == EXERCISE_CLIENT])[0]
+                        lambda: [w for w in windows(EXERCISE) if is_exercise_window(w)])[0]
     settle("exercise window", lambda: area(exercise, IMAGE1).rows)
     check(len(box_texts(program)) == 1, f"{len(box_texts(program))} error boxes")
     check(windows(EXERCISE) == [exercise], "another window titled 'Mirabund' beside the exercise window")

@@ -8,10 +8,12 @@ program with code 0 while the licence window is open.
 
 import subprocess
 
-from wine_support import (EXERCISE, LABEL3, LICENCE, Program, activate, build_dir, check, click, key, run,
-                          type_text, wait_for, window, windows)
+from wine_support import (EXERCISE, LABEL3, LICENCE, Program, activate, area, build_dir, check, click, client_rect,
+                          key, run, settle, type_text, wait_for, window, windows)
 
 BTCLOSE = (328, 248, 75, 25)
+# The client size that the licence window's controls fill.
+CONTROLS = (403, 273)
 TYPED = "Hallo Welt"
 
 
@@ -22,6 +24,21 @@ def memo_text(licence):
     key("ctrl+a", "ctrl+c")
     return wait_for("licence text in the clipboard", lambda: subprocess.run(
         ["xclip", "-o", "-selection", "clipboard"], capture_output=True, text=True).stdout, 10)
+
+
+def fit_controls(licence):
+    """Where Wine's frame leaves the licence window less room than its controls need (Wine 10's
+    title bar is 7 pixels higher than Wine 8's), the window shows scroll bars, and the lower one
+    covers "Schließen"; the window is then made as large as its controls, as a user drags its
+    frame."""
+    _, _, width, height = client_rect(licence)
+    if width >= CONTROLS[0] and height >= CONTROLS[1]:
+        return
+    subprocess.run(["xdotool", "windowsize", str(licence), str(max(width, CONTROLS[0])),
+                    str(max(height, CONTROLS[1]))], check=True)
+    wait_for("licence window as large as its controls",
+             lambda: all(a >= b for a, b in zip(client_rect(licence)[2:], CONTROLS)))
+    settle("'Schließen'", lambda: area(licence, BTCLOSE).rows)
 
 
 def main(args):
@@ -42,6 +59,7 @@ def main(args):
           f"licence text begins {before[:40]!r}")
     check(TYPED in before, "typed text missing from the licence text")
 
+    fit_controls(licence)
     click(licence, BTCLOSE[0] + 37, BTCLOSE[1] + 12)
     wait_for("licence window hidden after 'Schließen'", lambda: not windows(LICENCE))
     check(windows(EXERCISE) == [exercise], "the exercise window went with the licence window")

@@ -18,7 +18,7 @@ import zlib
 
 from wine_support import (BTSTART, BTSTOP, EDIT1, EDIT2, EXERCISE, IMAGE1, LABEL3, LICENCE, RGAUSWAHL, Failure,
                           Program, activate, answer_field_shown, area, check, click, client_rect,
-                          key, quantity_shown, run, settle, wait_for, windows)
+                          is_exercise_window, key, quantity_shown, run, settle, wait_for, windows)
 
 PLACES = {EXERCISE: [IMAGE1, EDIT1, BTSTART, BTSTOP, EDIT2, LABEL3 + (200, 13), RGAUSWAHL],
           LICENCE: [(8, 8, 393, 233), (328, 248, 75, 25)]}
@@ -79,7 +79,7 @@ def storm(program, seed, count, clipboard):
         else:
             _, title, place, button, fx, fy = event
             targets = [w for w in windows(EXERCISE if title == "box" else title)
-                       if title != "box" or client_rect(w)[2:] != (456, 476)]
+                       if title != "box" or not is_exercise_window(w)]
             if not targets:
                 continue
             x, y, width, height = client_rect(targets[0])
@@ -97,14 +97,14 @@ def recover(program):
     question on screen."""
     for _ in range(10):
         key("Escape")
-        boxes = [w for w in windows(EXERCISE) if client_rect(w)[2:] != (456, 476)]
+        boxes = [w for w in windows(EXERCISE) if not is_exercise_window(w)]
         if not boxes:
             break
         activate(boxes[0])
         key("Return")
         time.sleep(0.3)
     exercise = wait_for("exercise window after the storm",
-                        lambda: [w for w in windows(EXERCISE) if client_rect(w)[2:] == (456, 476)])[0]
+                        lambda: [w for w in windows(EXERCISE) if is_exercise_window(w)])[0]
     activate(exercise)
     if not answer_field_shown(exercise):
         click(exercise, BTSTART[0] + 37, BTSTART[1] + 12)

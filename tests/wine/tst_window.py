@@ -5,32 +5,24 @@
 
 "wm": Openbox draws the frames, and Wine puts the Windows client area where the window's own
 frame would leave it, so the X window is the designed outer rectangle less Wine's frame of a
-resizable window. "wine": Wine draws the frames itself (on_wine.sh --wine-frames), so the X
-window is the outer rectangle. At DPI (Wine's LogPixels, on_wine.sh --dpi) the windows grow by
-DPI / 96 and keep their places.
+resizable window, as Wine reports it. "wine": Wine draws the frames itself (on_wine.sh
+--wine-frames), so the X window is the outer rectangle, whatever frame Wine draws in it. At DPI
+(Wine's LogPixels, on_wine.sh --dpi) the windows grow by DPI / 96 and keep their places.
 """
 
 import wine_support
 from wine_support import (EXERCISE, LICENCE, LABEL3, Program, activate, answer_field_shown, build_dir, check, click,
-                          client_rect, key, run, title_of, wait_for, window, windows)
-
-DESIGNED = {EXERCISE: (783, 247, 464, 503), LICENCE: (192, 107, 417, 303)}
-# Wine's frame of a resizable window by dpi, as Wine 8 draws it: left, top, right, bottom.
-WINE_FRAME = {96: (4, 23, 4, 4), 144: (5, 33, 5, 5)}
+                          client_rect, designed_client, designed_outer, key, run, title_of, wait_for, wine_frame,
+                          window, windows)
 
 
-def expected(title, frames, dpi):
-    x, y, width, height = DESIGNED[title]
-    width, height = round(width * dpi / 96), round(height * dpi / 96)
-    if frames == "wine":
-        return x, y, width, height
-    left, top, right, bottom = WINE_FRAME[dpi]
-    return x + left, y + top, width - left - right, height - top - bottom
+def expected(title, frames, scale):
+    return designed_outer(title, scale) if frames == "wine" else designed_client(title, scale)
 
 
 def check_place(title, frames, dpi):
     shown = client_rect(window(title))
-    want = expected(title, frames, dpi)
+    want = expected(title, frames, dpi / 96)
     # At a scale whose products are not whole, a rounding either way is right.
     tolerance = 0 if dpi == 96 else 1
     check(all(abs(a - b) <= tolerance for a, b in zip(shown, want)),
@@ -44,7 +36,7 @@ def main(args):
     scale = dpi / 96
     # Where Wine draws the frame, the X window's corner is the frame's, not the client area's.
     if frames == "wine":
-        wine_support.client_offset = WINE_FRAME[dpi][:2]
+        wine_support.client_offset = wine_frame()[:2]
     program = Program(build).start()
     exercise = window(EXERCISE)
     check(windows(EXERCISE) == [exercise], "more than one window titled 'Mirabund'")

@@ -20,6 +20,8 @@ sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."
 from waiting import Failure, check, wait_for  # noqa: E402,F401
 
 EXERCISE, LICENCE = "Mirabund", "Lizenzbedingungen"
+# The windows' designed outer rectangles at 96 dpi, frame and title bar included: x, y, width, height.
+DESIGNED = {EXERCISE: (783, 247, 464, 503), LICENCE: (192, 107, 417, 303)}
 
 # The exercise window's controls as laid out for 96 dpi: left, top, width, height in the client area.
 IMAGE1 = (32, 48, 400, 225)
@@ -89,6 +91,44 @@ def client_rect(window_id):
     info = command("xwininfo", "-id", str(window_id))
     field = {name: int(value) for name, value in re.findall(r"^\s*([A-Za-z -]+):\s+(-?\d+)\s*$", info, re.M)}
     return (field["Absolute upper-left X"], field["Absolute upper-left Y"], field["Width"], field["Height"])
+
+
+_wine_frame = None
+
+
+def wine_frame():
+    """Wine's frame of a resizable window with a title bar at the prefix's dpi: left, top, right,
+    bottom. Wine's versions draw it differently (at 96 dpi its top is 23 pixels in Wine 8 and 30
+    in Wine 10), so the rows ask Wine for it (wine_frame.exe, which ctest names in WINE_FRAME_EXE)
+    rather than assume one; it is still a frame: equal borders at the sides and the bottom, and a
+    top that holds them and a title bar."""
+    global _wine_frame
+    if _wine_frame is None:
+        exe = os.environ.get("WINE_FRAME_EXE", "")
+        check(os.path.exists(exe), f"no wine_frame.exe at WINE_FRAME_EXE={exe!r}")
+        _wine_frame = tuple(int(n) for n in command("wine", exe).split())
+        check(len(_wine_frame) == 4, f"wine_frame.exe printed {_wine_frame}")
+        left, top, right, bottom = _wine_frame
+        check(0 < left == right == bottom < top, f"Wine's frame {_wine_frame} is no frame with a title bar")
+    return _wine_frame
+
+
+def designed_outer(title, scale=1.0):
+    x, y, width, height = DESIGNED[title]
+    return x, y, round(width * scale), round(height * scale)
+
+
+def designed_client(title, scale=1.0):
+    """Where the client area of the window placed as designed lies: inside Wine's frame."""
+    x, y, width, height = designed_outer(title, scale)
+    left, top, right, bottom = wine_frame()
+    return x + left, y + top, width - left - right, height - top - bottom
+
+
+def is_exercise_window(window_id):
+    """Of the windows titled "Mirabund", the exercise window, not an error box: it has the
+    designed exercise window's client size."""
+    return client_rect(window_id)[2:] == designed_client(EXERCISE)[2:]
 
 
 def frame_extents(window_id):

@@ -26,6 +26,20 @@ SCROLLINFO scroll_info(UINT mask, int maximum = 0, UINT page = 0, int position =
     return {sizeof(SCROLLINFO), mask, 0, maximum, page, position, 0};
 }
 
+// The client area as it would be without the scroll bars now shown: a window grown to hold its
+// controls loses its bars, although the bars themselves still take part of the room.
+RECT client_without_bars(HWND window)
+{
+    RECT client;
+    GetClientRect(window, &client);
+    const LONG_PTR style = GetWindowLongPtrW(window, GWL_STYLE);
+    if (style & WS_VSCROLL)
+        client.right += GetSystemMetrics(SM_CXVSCROLL);
+    if (style & WS_HSCROLL)
+        client.bottom += GetSystemMetrics(SM_CYHSCROLL);
+    return client;
+}
+
 int scroll_position(HWND window, int bar)
 {
     SCROLLINFO info = scroll_info(SIF_POS);
@@ -44,16 +58,16 @@ void Form::Native::controls_changed()
 }
 
 // Showing or hiding a scroll bar changes the client area and so the other bar: the bars are
-// fitted again until neither changes, which takes at most three rounds.
+// fitted again until neither changes, first to the room without any bar, which takes at most
+// three rounds.
 void Form::Native::fit_controls()
 {
     if (fitting_scroll_bars)
         return;
     fitting_scroll_bars = true;
     const SIZE extent = extent_of(controls);
+    RECT client = client_without_bars(hwnd);
     for (int round = 0; round < 3; ++round) {
-        RECT client;
-        GetClientRect(hwnd, &client);
         const SCROLLINFO horizontal = scroll_info(SIF_RANGE | SIF_PAGE, int(extent.cx) - 1, UINT(client.right));
         const SCROLLINFO vertical = scroll_info(SIF_RANGE | SIF_PAGE, int(extent.cy) - 1, UINT(client.bottom));
         SetScrollInfo(hwnd, SB_HORZ, &horizontal, TRUE);
@@ -62,6 +76,7 @@ void Form::Native::fit_controls()
         GetClientRect(hwnd, &after);
         if (EqualRect(&client, &after))
             break;
+        client = after;
     }
     fitting_scroll_bars = false;
     const POINT position{scroll_position(hwnd, SB_HORZ), scroll_position(hwnd, SB_VERT)};
