@@ -58,9 +58,14 @@ def showing(accessible):
 def window(roles, title=None):
     for application in pyatspi.Registry.getDesktop(0):
         for candidate in application or []:
-            if (candidate is not None and candidate.getRole() in roles
-                    and (title is None or candidate.name == title) and showing(candidate)):
-                return candidate
+            try:
+                if (candidate is not None and candidate.getRole() in roles
+                        and (title is None or candidate.name == title) and showing(candidate)):
+                    return candidate
+            except GLib.Error:
+                # A program that has just ended is listed until the registry sees its connection
+                # go, and its windows answer no more: the run before this one.
+                continue
     return None
 
 
