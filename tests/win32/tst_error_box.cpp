@@ -1,5 +1,6 @@
 // The error box: its text, every window of the program disabled while it shows, and afterwards
-// the window that was active active again with the focus on its control.
+// the window that was active active again with the focus on its control; a box before the main
+// window shows leaves its focus as it was.
 #include "win32_test.h"
 
 #include "platform/error_box.h"
@@ -128,4 +129,18 @@ TEST_CASE("the real box, captioned with the program's title, gives the focus bac
     CHECK(windows.both_enabled());
     CHECK(GetActiveWindow() == window_of(windows.main));
     CHECK(GetFocus() == window_of(windows.field));
+}
+
+TEST_CASE("a box before the main window shows leaves the focus where the window set it")
+{
+    TwoWindows windows;
+    windows.button.set_focus();
+    RealBox box;
+    seen = &box;
+    SetTimer(nullptr, 0, 50, close_the_box);
+    fail_in_a_delivery("Datei fehlt");
+    seen = nullptr;
+    REQUIRE(box.box);
+    REQUIRE(win32_test::shown_and_active(windows.main));
+    CHECK(GetFocus() == window_of(windows.button));
 }

@@ -1,7 +1,7 @@
 #!/usr/bin/python3
 """Start-up without the pictures: exactly one error box, before the exercise window shows,
 captioned from the program file's name, with the file's path and the system's reason; after
-OK the exercise window opens. A program file named "MIRA.BUND.EXE" gives the caption "Mira".
+OK the exercise window opens with Start focused, so that Enter begins a run. A program file named "MIRA.BUND.EXE" gives the caption "Mira".
 With the pictures in a folder whose path has umlauts, no box comes and the start picture shows.
 
     tst_error_box.py BUILD_DIR missing|umlauts
@@ -52,7 +52,26 @@ def start_without_pictures(build, name, caption):
     settle("exercise window", lambda: area(exercise, IMAGE1).rows)
     check(len(box_texts(program)) == 1, f"{len(box_texts(program))} error boxes")
     check(windows(EXERCISE) == [exercise], "another window titled 'Mirabund' beside the exercise window")
+    start_by_enter(program, exercise, caption)
     return program, exercise
+
+
+def error_boxes(caption):
+    return [w for w in windows(caption) if not is_exercise_window(w)]
+
+
+def start_by_enter(program, exercise, caption):
+    """Enter on the exercise window presses Start, which has the focus after the start-up box: the
+    run's first picture is missing too, so its box shows; after its OK the run goes on."""
+    activate(exercise)
+    key("Return")
+    texts = wait_for("box of the run's first picture", lambda: box_texts(program)[1:], 10)
+    check(re.search(r"\\fzb_\d\d_blau\.bmp kann nicht geöffnet werden\. ", texts[0]),
+          f"Enter after the start-up box gave {texts[0]!r}, not the box of a question's picture")
+    box = wait_for("second error box", lambda: error_boxes(caption))[0]
+    activate(box)
+    key("Return")
+    wait_for("closing of the second box", lambda: not error_boxes(caption))
 
 
 def umlauts(build):

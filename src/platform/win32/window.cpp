@@ -232,8 +232,15 @@ LRESULT Form::Native::handle_message(UINT message, WPARAM wparam, LPARAM lparam)
     case WM_ACTIVATE:
         if (LOWORD(wparam) == WA_INACTIVE)
             remember_focus();
-        else if (!HIWORD(wparam))
+        else if (!HIWORD(wparam) && IsWindowVisible(hwnd))
             restore_focus();
+        // A hidden window is activated when an error box that it owns closes at start-up; its
+        // controls take no focus before they show, so it gives the focus once it shows.
+        else if (!HIWORD(wparam))
+            after_shown([this] {
+                if (active())
+                    restore_focus();
+            });
         return 0;
     case win32::place_as_designed: {
         const RECT outer = outer_rectangle(designed);
