@@ -85,16 +85,17 @@ Application::Application(int& argc, char** argv)
 {
 }
 
-// Once the event loop has run and the windows are gone, the program keeps nothing, so it ends
-// here without taking down Qt's connection to the display. Taking that connection down, Qt 6.4's
-// Wayland client (Debian 12) locks the display's mutex after it has freed the display, which
-// aborts the program now and then; and it stops its two event threads one after the other, where
-// the first may stop with a read of the display announced but not done and the second then waits
-// for that read for ever: closed, the window was gone, but the program died with SIGABRT or lived
-// on without one.
+// Qt 6.4's Wayland client (Debian 12) cannot be taken down safely: it locks the display's mutex
+// after it has freed the display, which aborts the program now and then, and it stops its two
+// event threads one after the other, where the first may stop with a read of the display
+// announced but not done and the second then waits for that read for ever. Closed, the window was
+// gone, but the program died with SIGABRT or lived on without one. So on Wayland alone, once the
+// event loop has run and the windows are gone, the program, which keeps nothing, ends here
+// without Qt's teardown; everywhere else it ends normally, so that checks at exit (leaks,
+// coverage) still run.
 Application::~Application()
 {
-    if (native_->exit_code) {
+    if (native_->exit_code && QGuiApplication::platformName().startsWith(QLatin1String("wayland"))) {
         std::fflush(nullptr);
         std::_Exit(*native_->exit_code);
     }
