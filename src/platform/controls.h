@@ -52,8 +52,8 @@ public:
     void set_tooltip(std::string_view text, int wake_up_ms, int duration_ms);
 };
 
-// A framed group of radio buttons in one column, one of them always selected; the items share
-// the height below the caption evenly.
+// A framed group of radio buttons in one column, the first selected when it is made and one of
+// them always selected; the items share the height below the caption evenly.
 class RadioGroup : public Control {
 public:
     RadioGroup(Form& form, Rect place, const char* name, std::string_view caption,
@@ -61,6 +61,8 @@ public:
 
     // The selected item's position, counted from 0.
     int item_index() const;
+    // Selects the item at `index`; an index outside the items changes nothing, so that one item
+    // stays selected.
     void set_item_index(int index);
 };
 

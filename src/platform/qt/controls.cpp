@@ -1,5 +1,6 @@
 #include "platform/controls.h"
 
+#include "platform/backend.h"
 #include "platform/error_box.h"
 #include "platform/qt/accessibility.h"
 #include "platform/qt/colours.h"
@@ -20,6 +21,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <vector>
 
 namespace platform::qt {
 
@@ -169,18 +171,21 @@ int RadioGroup::item_index() const
 
 void RadioGroup::set_item_index(int index)
 {
-    group->button(index)->setChecked(true);
+    if (QAbstractButton* item = group->button(index))
+        item->setChecked(true);
 }
 
-// The items share the height below the caption evenly, as a fixed layout would.
 void RadioGroup::resizeEvent(QResizeEvent* event)
 {
     QGroupBox::resizeEvent(event);
     const QList<QAbstractButton*> items = group->buttons();
-    const QRect area = contentsRect().adjusted(8, 2, -2, -2);
-    const int item_height = area.height() / std::max(int(items.size()), 1);
+    // The style's own frame and caption leave the contents rectangle; Qt's lengths are laid out
+    // for 96 pixels per inch already.
+    const QRect inner = contentsRect();
+    const std::vector<Rect> places = backend::radio_item_places(
+        {inner.x(), inner.y(), inner.width(), inner.height()}, [](int length) { return length; }, int(items.size()));
     for (int i = 0; i < int(items.size()); ++i)
-        items[i]->setGeometry(area.left(), area.top() + i * item_height, area.width(), item_height);
+        items[i]->setGeometry(to_qrect(places[std::size_t(i)]));
 }
 
 } // namespace platform::qt

@@ -1,6 +1,4 @@
-#include "platform/error_box.h"
-
-#include "core/titles.h"
+#include "platform/backend.h"
 #include "platform/qt/native.h"
 
 #include <QApplication>
@@ -29,10 +27,16 @@ void widen(QMessageBox& box)
                   grid->columnCount());
 }
 
+} // namespace
+
+namespace backend {
+
 // Over the owner, the active window, where the child is looking; at start-up there is none yet.
-void run_box(const QString& text, QWidget* owner)
+void show_native_error_box(const std::string& text)
 {
-    QMessageBox box(QMessageBox::Critical, QCoreApplication::applicationName(), text, QMessageBox::Ok, owner);
+    QWidget* owner = QApplication::activeWindow();
+    QMessageBox box(QMessageBox::Critical, QCoreApplication::applicationName(), qt::from_utf8(text), QMessageBox::Ok,
+                    owner);
     box.setWindowModality(Qt::ApplicationModal);
     // A dialog without an owner names Qt's hidden helper window as its owner on X11, which window
     // managers such as mutter reject as invalid; an ordinary window names none. Set after the
@@ -43,34 +47,19 @@ void run_box(const QString& text, QWidget* owner)
     box.exec();
 }
 
-void message_box(const std::string& text)
+// The box is application-modal, which blocks the windows while it shows. The window returns to
+// where it was, its focus widget with it; only once the box is gone. Closed, the box can stay
+// Qt's focus window without a native window, and Qt 6.4's Wayland shell (Debian 12) reads the
+// focus window's native window unchecked when it activates another window: the program died when
+// a box that had the keyboard was closed by a key.
+void around_error_box(const std::function<void()>& box)
 {
     const QPointer<QWidget> active = QApplication::activeWindow();
-    run_box(qt::from_utf8(text), active);
-    // The window returns to where it was, its focus widget with it; only once the box is gone.
-    // Closed, the box can stay Qt's focus window without a native window, and Qt 6.4's Wayland
-    // shell (Debian 12) reads the focus window's native window unchecked when it activates
-    // another window: the program died when a box that had the keyboard was closed by a key.
+    box();
     if (active)
         active->activateWindow();
 }
 
-ErrorBox& current_box()
-{
-    static ErrorBox box = message_box;
-    return box;
-}
-
-} // namespace
-
-void show_error(const std::string& message)
-{
-    current_box()(core::error_box_text(message));
-}
-
-ErrorBox replace_error_box(ErrorBox box)
-{
-    return std::exchange(current_box(), std::move(box));
-}
+} // namespace backend
 
 } // namespace platform

@@ -1,4 +1,5 @@
 #include "platform/controls.h"
+#include "platform/backend.h"
 
 #include "platform/win32/accessibility.h"
 #include "platform/win32/native.h"
@@ -262,15 +263,17 @@ struct RadioGroupNative : Control::Native {
     HWND focus_target() const override { return items.at(std::size_t(selected())); }
     HWND tab_stop() const override { return items.at(0); }
 
-    // The items share the height below the caption evenly, inside the frame.
+    // Inside the frame's edge of 3 pixels and below the caption, which stands on its top line.
     std::vector<RECT> item_places(RECT frame, int count) const
     {
-        const int top = frame.top + win32::text_extent(current_font(), L"0").cy;
-        const int height = frame.bottom - win32::scaled(4) - top;
+        const int edge = win32::scaled(3);
+        const int top = win32::text_extent(current_font(), L"0").cy + win32::scaled(1);
+        const Rect inner{frame.left + edge, frame.top + top, frame.right - frame.left - 2 * edge,
+                         frame.bottom - frame.top - top - edge};
         std::vector<RECT> places;
-        for (int index = 0; index < count; ++index)
-            places.push_back({frame.left + win32::scaled(8), top + height * index / count,
-                              frame.right - win32::scaled(4), top + height * (index + 1) / count});
+        for (const Rect& at : backend::radio_item_places(
+                 inner, [](int length) { return win32::scaled(length); }, count))
+            places.push_back({at.left, at.top, at.left + at.width, at.top + at.height});
         return places;
     }
 
@@ -392,6 +395,8 @@ int RadioGroup::item_index() const
 void RadioGroup::set_item_index(int index)
 {
     const auto& items = kind_of<RadioGroupNative>(*this).items;
+    if (index < 0 || index >= int(items.size()))
+        return;
     for (std::size_t item = 0; item < items.size(); ++item)
         SendMessageW(items[item], BM_SETCHECK, int(item) == index ? BST_CHECKED : BST_UNCHECKED, 0);
 }

@@ -2,32 +2,16 @@
 // owned by the main window, which alone has the taskbar button; every window of the program is
 // disabled while it shows, and afterwards the window that was active is active again, with the
 // focus on the control that had it.
-#include "platform/error_box.h"
-
-#include "core/titles.h"
+#include "platform/backend.h"
 #include "platform/win32/application.h"
 #include "platform/win32/native.h"
 #include "platform/win32/text.h"
 
-#include <utility>
 #include <vector>
 
 namespace platform {
 
 namespace {
-
-void message_box(const std::string& text)
-{
-    Form::Native* owner = win32::main_window();
-    MessageBoxW(owner ? owner->window() : nullptr, win32::widen(text).c_str(),
-                win32::widen(win32::application_title()).c_str(), MB_ICONSTOP | MB_OK);
-}
-
-ErrorBox& current_box()
-{
-    static ErrorBox box = message_box;
-    return box;
-}
 
 // Disables the enabled windows of the program for as long as it lives, then restores the
 // activation and the focus that were there before.
@@ -64,16 +48,21 @@ private:
 
 } // namespace
 
-void show_error(const std::string& message)
+namespace backend {
+
+void show_native_error_box(const std::string& text)
 {
-    const std::string text = core::error_box_text(message);
-    ProgramDisabled disabled;
-    current_box()(text);
+    Form::Native* owner = win32::main_window();
+    MessageBoxW(owner ? owner->window() : nullptr, win32::widen(text).c_str(),
+                win32::widen(win32::application_title()).c_str(), MB_ICONSTOP | MB_OK);
 }
 
-ErrorBox replace_error_box(ErrorBox box)
+void around_error_box(const std::function<void()>& box)
 {
-    return std::exchange(current_box(), std::move(box));
+    ProgramDisabled disabled;
+    box();
 }
+
+} // namespace backend
 
 } // namespace platform
