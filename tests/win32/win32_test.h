@@ -12,18 +12,28 @@
 // Real input through the system's input queue, and the program's own handling of it.
 namespace win32_test {
 
-// Takes and dispatches messages as the program's event loop does, until `done` holds or the
-// time (two seconds unless told) has passed; returns whether it holds.
+// Takes and dispatches the messages waiting, as the program's event loop does; returns how many.
+inline int pump()
+{
+    int handled = 0;
+    MSG message;
+    while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+        if (!platform::win32::keyboard_interface(message)) {
+            TranslateMessage(&message);
+            DispatchMessageW(&message);
+        }
+        ++handled;
+    }
+    return handled;
+}
+
+// Pumps messages until `done` holds or the time (two seconds unless told) has passed; returns
+// whether it holds.
 inline bool pump_until(const std::function<bool()>& done, ULONGLONG milliseconds = 2000)
 {
     const ULONGLONG end = GetTickCount64() + milliseconds;
     for (;;) {
-        MSG message;
-        while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE))
-            if (!platform::win32::keyboard_interface(message)) {
-                TranslateMessage(&message);
-                DispatchMessageW(&message);
-            }
+        pump();
         if (done())
             return true;
         if (GetTickCount64() > end)
@@ -32,11 +42,17 @@ inline bool pump_until(const std::function<bool()>& done, ULONGLONG milliseconds
     }
 }
 
-// Lets the messages of the last input arrive and be handled.
+// Lets the messages of the last input arrive and be handled: pumps until the queue has stayed
+// empty for 50 ms, since what an input sets off comes in bursts (Wine's round trips to the X
+// server among them); two seconds at most.
 inline void settle()
 {
-    const ULONGLONG end = GetTickCount64() + 200;
-    pump_until([end] { return GetTickCount64() > end; });
+    ULONGLONG last = GetTickCount64();
+    pump_until([&last] {
+        if (pump() > 0)
+            last = GetTickCount64();
+        return GetTickCount64() - last >= 50;
+    });
 }
 
 inline HWND window_of(const platform::Form& form)
