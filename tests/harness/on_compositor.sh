@@ -7,7 +7,8 @@
 #
 # Both need a D-Bus session, which this starts too, with the row's own home.
 set -euo pipefail
-source "$(dirname "${BASH_SOURCE[0]}")/x_server.sh"
+here=$(dirname "${BASH_SOURCE[0]}")
+source "$here/x_server.sh"
 
 compositor=$1
 shift
@@ -40,16 +41,11 @@ start_dbus_session
 
 "${command[@]}" </dev/null >"$work/compositor.log" 2>&1 &
 started+=($!)
-for _ in $(seq 100); do
-    [ -S "$work/$socket" ] && break
-    kill -0 "${started[-1]}" 2>/dev/null || break
-    sleep 0.2
-done
-if ! [ -S "$work/$socket" ]; then
+# The compositor's outputs come up after its socket, later on a busy machine.
+if ! holds_within 30 '/usr/bin/python3 "$here/wayland_output.py" "$work/$socket"' '! kill -0 "${started[-1]}" 2>/dev/null'
+then
     cat "$work/compositor.log" >&2 || true
     skip "$compositor does not start"
 fi
-# The compositor's outputs come up after its socket, later on a busy machine.
-sleep 5
 export WAYLAND_DISPLAY=$socket
 "$@"

@@ -36,12 +36,8 @@ CONFIG
     XDG_CONFIG_HOME="$sway_runtime" WLR_BACKENDS=headless WLR_LIBINPUT_NO_DEVICES=1 WLR_RENDERER=pixman \
     sway --config "$sway_runtime/sway.config") >"$work/sway.log" 2>&1 </dev/null &
 started+=($!)
-for _ in $(seq 100); do
-    compgen -G "$sway_runtime/sway-ipc.*.sock" >/dev/null && compgen -G "$sway_runtime/wayland-*.lock" >/dev/null && break
-    kill -0 "${started[-1]}" 2>/dev/null || break
-    sleep 0.2
-done
-if ! compgen -G "$sway_runtime/sway-ipc.*.sock" >/dev/null; then
+if ! holds_within 20 'compgen -G "$sway_runtime/sway-ipc.*.sock" >/dev/null && compgen -G "$sway_runtime/wayland-*.lock" >/dev/null' \
+    '! kill -0 "${started[-1]}" 2>/dev/null'; then
     echo "SKIP: sway does not start:" >&2
     cat "$work/sway.log" >&2 || true
     exit 77

@@ -17,12 +17,7 @@ while [[ "${1:-}" == --* ]]; do
 done
 weston --backend=headless-backend.so --socket=weston --idle-time=0 --log="$work/weston.log" "${options[@]}" </dev/null &
 started+=($!)
-for _ in $(seq 100); do
-    [ -S "$work/weston" ] && break
-    kill -0 "${started[-1]}" 2>/dev/null || break
-    sleep 0.2
-done
-if ! [ -S "$work/weston" ]; then
+if ! holds_within 20 '[ -S "$work/weston" ]' '! kill -0 "${started[-1]}" 2>/dev/null'; then
     echo "SKIP: weston does not start:" >&2
     cat "$work/weston.log" >&2 || true
     exit 77

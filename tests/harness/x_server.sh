@@ -35,12 +35,7 @@ stop_all() {
     for pid in "${everyone[@]}"; do kill "$pid" 2>/dev/null || true; done
     # Nothing of ours outlives the script, nor holds a display number after it: what has not
     # ended 5 s after being asked to, on a busy machine say, is killed.
-    for _ in $(seq 25); do
-        running=0
-        for pid in "${everyone[@]}"; do kill -0 "$pid" 2>/dev/null && running=1; done
-        [ "$running" -eq 0 ] && break
-        sleep 0.2
-    done
+    holds_within 5 '! any_running "${everyone[@]}"' || true
     for pid in "${everyone[@]}"; do kill -KILL "$pid" 2>/dev/null || true; done
     wait
     rm -rf "$work"
@@ -52,13 +47,31 @@ fail() {
     exit 1
 }
 
-# Waits at most 20 s for the shell condition $2 to hold.
-wait_for() {
-    for _ in $(seq 100); do
-        eval "$2" && return
+# Whether any of the processes given still runs.
+any_running() {
+    local pid
+    for pid in "$@"; do kill -0 "$pid" 2>/dev/null && return 0; done
+    return 1
+}
+
+# Whether the shell condition $2 comes to hold within $1 seconds, looked at five times a second.
+# Where the condition $3 is given, the wait ends as soon as that one holds, and the answer is
+# whether $2 does then: say when the process that was to bring it about has ended. The conditions
+# run here, so they name the caller's variables, not its positional parameters.
+holds_within() {
+    local tries=$(($1 * 5)) try
+    for ((try = 1; try < tries; try++)); do
+        eval "$2" && return 0
+        [ -z "${3:-}" ] || ! eval "$3" || break
         sleep 0.2
     done
-    fail "no $1 within 20 s"
+    eval "$2"
+}
+
+# Waits at most $3 seconds (20 unless given) for the shell condition $2 to hold, or fails naming
+# $1; the condition $4, where given, ends the wait early, as in holds_within.
+wait_for() {
+    holds_within "${3:-20}" "$2" "${4:-}" || fail "no $1 within ${3:-20} s"
 }
 
 # Starts Xvfb on a free display, with a screen of $1 pixels (1280x1024 if not given), and points

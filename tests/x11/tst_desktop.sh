@@ -12,21 +12,13 @@
 # by the factor, and the start states are left to the run at 96.
 set -euo pipefail
 
-source "$(dirname "${BASH_SOURCE[0]}")/../harness/x_server.sh"
+here=$(dirname "${BASH_SOURCE[0]}")
+source "$here/../harness/x_server.sh"
+source "$here/../harness/x_windows.sh"
 
 build=$1
 dpi=${2:-96}
 echo "Xft.dpi: $dpi" | xrdb -nocpp -merge
-
-# A length of the design scaled to the screen's pixels: rounded as Qt rounds it, or rounded
-# "up" or "down".
-scaled() {
-    awk -v l="$1" -v dpi="$dpi" -v how="${2:-}" 'BEGIN {
-        v = l * dpi / 96; r = int(v + 0.5)
-        if (how == "up") r = (int(v) == v ? v : int(v) + 1)
-        if (how == "down") r = int(v)
-        print r }'
-}
 
 # Replaces the window manager by openbox with Alt+F4 to close a window, Super+F10 to toggle
 # maximising, and a rule that puts the exercise window into the start state $1 ("maximized",
@@ -50,24 +42,6 @@ EOF
     wait_for "window manager" '[ "$(xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null)" != "$previous" ]'
 }
 
-# The windows titled exactly $1 that the window manager manages, mapped or minimised; Qt
-# keeps an unmanaged helper window with the program's name.
-managed() {
-    for window in $(xdotool search --name "^$1\$" 2>/dev/null); do
-        xprop -id "$window" WM_STATE | grep -q "window state" && echo "$window"
-    done
-}
-
-# Frame and title bar included: left, top, width and height as "x,y wxh".
-outer_geometry() {
-    local x y width height left right top bottom
-    read -r x y width height < <(xwininfo -id "$1" | awk '
-        /Absolute upper-left X/ { x = $NF } /Absolute upper-left Y/ { y = $NF }
-        /^  Width/ { w = $NF } /^  Height/ { h = $NF } END { print x, y, w, h }')
-    IFS=', ' read -r left right top bottom < <(xprop -id "$1" _NET_FRAME_EXTENTS | cut -d= -f2)
-    echo "$((x - left)),$((y - top)) $((width + left + right))x$((height + top + bottom))"
-}
-
 # Whether the outer geometry $1 has its corner at $2,$3 and a size within one pixel of $4x$5:
 # on a scaled desktop Qt asks the window manager for sizes in steps of the rounded factor.
 outer_is() {
@@ -81,20 +55,17 @@ outer_is() {
 # pixels at 96 dpi), its corner in screen pixels and its size scaled; while the window manager
 # maps and frames it, the geometry read may be a passing one.
 expect_outer() {
-    local x y width height
+    local window=$1 x y width height
     IFS=', x' read -r x y width height <<<"$2"
     width=$(scaled "$width") height=$(scaled "$height")
-    for _ in $(seq 100); do
-        xprop -id "$1" _NET_FRAME_EXTENTS | grep -q = && outer_is "$(outer_geometry "$1")" "$x" "$y" "$width" "$height" &&
-            return
-        sleep 0.2
-    done
-    fail "$3: frame at $(outer_geometry "$1"), expected $x,$y ${width}x$height"
+    holds_within 20 'xprop -id "$window" _NET_FRAME_EXTENTS | grep -q = &&
+        outer_is "$(outer_geometry "$window")" "$x" "$y" "$width" "$height"' ||
+        fail "$3: frame at $(outer_geometry "$window"), expected $x,$y ${width}x$height"
 }
 
-# The client area's size "wxh".
-client_size() {
-    xwininfo -id "$1" | awk '/^  Width/ { w = $NF } /^  Height/ { h = $NF } END { print w "x" h }'
+# Whether the window manager has made window $1 the active one.
+active_is() {
+    xprop -root _NET_ACTIVE_WINDOW | grep -qi "$(printf '0x%x' "$1")\$"
 }
 
 # Starts the program; $app is its process, $exercise its exercise window.
@@ -110,31 +81,37 @@ start_program() {
 # so no scroll bar shows. The picture area, 400 x 225 at 32, 48, shows the start picture scaled
 # by the factor: at a whole factor exactly, pixel by pixel, at another one filtered, so close to
 # the picture resized by another filter. The window is moved fully onto the screen first,
-# where the X server can read its pixels; a scaled one runs past the screen's edges.
+# where the X server can read its pixels once it has been drawn there; a scaled one runs past
+# the screen's edges.
 check_start_screen() {
-    local width height need_width need_height factor_whole
+    local width height need_width need_height
     IFS=x read -r width height <<<"$(client_size "$exercise")"
     need_width=$(scaled 449 up) need_height=$(scaled 461 up)
     [ "$width" -ge "$need_width" ] && [ "$height" -ge "$need_height" ] ||
         fail "client area ${width}x$height, the controls need ${need_width}x$need_height"
 
-    xdotool windowmove --sync "$exercise" 0 0
-    sleep 0.5
-    local area picture="$build/bilder/bild_start_mirabund.bmp"
+    local area filter=-resize
     area="$(scaled 400 down)x$(scaled 225 down)"
-    import -window "$exercise" -crop "$area+$(scaled 32)+$(scaled 48)" +repage "$work/shown.png"
-    factor_whole=$(awk -v d="$dpi" 'BEGIN { print (d % 96 == 0) }')
-    if [ "$factor_whole" = 1 ]; then
-        convert "$picture" -scale "$area!" "$work/expected.png"
+    [ $((dpi % 96)) -ne 0 ] || filter=-scale
+    convert "$build/bilder/bild_start_mirabund.bmp" "$filter" "$area!" "$work/expected.png"
+    xdotool windowmove --sync "$exercise" 0 0
+    holds_within 10 'picture_shown "$area"' || fail "$(cat "$work/verdict")"
+}
+
+# Whether the picture area, of the size $1, shows $work/expected.png; what differs goes into
+# $work/verdict.
+picture_shown() {
+    import -window "$exercise" -crop "$1+$(scaled 32)+$(scaled 48)" +repage "$work/shown.png"
+    if [ $((dpi % 96)) -eq 0 ]; then
         local differing
         differing=$(compare -metric AE "$work/shown.png" "$work/expected.png" null: 2>&1 || true)
-        [ "$differing" = 0 ] || fail "the picture area differs from the picture scaled by $dpi/96 in $differing pixels"
+        echo "the picture area differs from the picture scaled by $dpi/96 in $differing pixels" >"$work/verdict"
+        [ "$differing" = 0 ]
     else
-        convert "$picture" -resize "$area!" "$work/expected.png"
         local error
         error=$(compare -metric RMSE "$work/shown.png" "$work/expected.png" null: 2>&1 | sed 's/.*(\(.*\))/\1/' || true)
-        awk -v e="$error" 'BEGIN { exit !(e < 0.025) }' ||
-            fail "the picture area is not the picture scaled by $dpi/96: relative error $error"
+        echo "the picture area is not the picture scaled by $dpi/96: relative error $error" >"$work/verdict"
+        awk -v e="$error" 'BEGIN { exit !(e < 0.025) }'
     fi
 }
 
@@ -163,8 +140,11 @@ licence=$(viewable Lizenzbedingungen)
 expect_outer "$licence" "192,107 417x303" "licence window"
 xprop -id "$licence" WM_TRANSIENT_FOR | grep -qi "$(printf '0x%x' "$exercise")" ||
     fail "the licence window does not belong to the exercise window"
+# Each click brings the licence window to the front: once it has, the click has been handled.
+wait_for "licence window in front" 'active_is "$licence"'
+xdotool windowactivate --sync "$exercise"
 xdotool mousemove --window "$exercise" "$(scaled 100)" "$(scaled 454)" click 1
-sleep 0.5
+wait_for "licence window in front again" 'active_is "$licence"'
 [ "$(viewable Lizenzbedingungen | wc -l)" -eq 1 ] || fail "a second click opened a second licence window"
 expect_outer "$exercise" "$place 464x503" "exercise window after opening the licence window"
 

@@ -18,6 +18,7 @@ set -euo pipefail
 wm=$1 dpi=$2 build=$3
 here=$(dirname "${BASH_SOURCE[0]}")
 source "$here/../harness/x_server.sh"
+source "$here/../harness/x_windows.sh"
 
 skip() {
     echo "SKIP: $*" >&2
@@ -47,70 +48,19 @@ start_dbus_session
 "${command[@]}" >"$work/wm.log" 2>&1 &
 wm_process=$!
 started+=("$wm_process")
-for _ in $(seq 100); do
-    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id" && break
-    kill -0 "$wm_process" 2>/dev/null || break
-    sleep 0.2
-done
-if ! xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id"; then
+if ! holds_within 20 'xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id"' \
+    '! kill -0 "$wm_process" 2>/dev/null'; then
     cat "$work/wm.log" >&2
     skip "$wm does not start"
 fi
-# The window manager's own start-up, such as its panels' or decorations' settings, settles first.
-sleep 2
-
-# A length of the design scaled to the screen's pixels: rounded as Qt rounds it, or "up".
-scaled() {
-    awk -v l="$1" -v dpi="$dpi" -v how="${2:-}" 'BEGIN {
-        v = l * dpi / 96; r = int(v + 0.5)
-        if (how == "up") r = (int(v) == v ? v : int(v) + 1)
-        print r }'
-}
-
-# The windows titled exactly $1 that the window manager manages.
-managed() {
-    for window in $(xdotool search --name "^$1\$" 2>/dev/null); do
-        xprop -id "$window" WM_STATE 2>/dev/null | grep -q "window state: Normal" && echo "$window"
-    done
-    return 0
-}
-
-# What the frame adds on each side, "left right top bottom": as the window manager tells it, or
-# from the frame window that holds the client.
-frame_extents() {
-    local extents
-    extents=$(xprop -id "$1" _NET_FRAME_EXTENTS 2>/dev/null | grep = | cut -d= -f2 | tr -d ,)
-    if [ -n "$extents" ]; then
-        echo "$extents"
-        return
-    fi
-    local top=$1 x y w h px py pw ph
-    until xwininfo -tree -id "$top" | grep -q 'Parent window id: .*(the root window)'; do
-        top=$(xwininfo -tree -id "$top" | awk '/Parent window id/ { print $4 }')
-    done
-    read -r x y w h < <(geometry "$1")
-    read -r px py pw ph < <(geometry "$top")
-    echo "$((x - px)) $((px + pw - x - w)) $((y - py)) $((py + ph - y - h))"
-}
-
-# Left, top, width and height of a window on the screen.
-geometry() {
-    xwininfo -id "$1" | awk '/Absolute upper-left X/ { x = $NF } /Absolute upper-left Y/ { y = $NF }
-        /^  Width/ { w = $NF } /^  Height/ { h = $NF } END { print x, y, w, h }'
-}
-
-# Frame and title bar included, "x,y wxh", and the client area "wxh".
-outer_geometry() {
-    local x y width height left right top bottom
-    read -r x y width height < <(geometry "$1")
-    read -r left right top bottom < <(frame_extents "$1")
-    echo "$((x - left)),$((y - top)) $((width + left + right))x$((height + top + bottom))"
-}
-client_size() {
-    local x y width height
-    read -r x y width height < <(geometry "$1")
-    echo "${width}x$height"
-}
+# The window manager's own start-up, such as its panels' or decorations' settings, settles first:
+# done once it has framed a window of its own, which goes again before the program starts.
+xmessage -title probe probe >/dev/null 2>&1 &
+probe=$!
+started+=("$probe")
+wait_for "probe window framed by $wm" '[ -n "$(managed probe)" ]'
+kill "$probe"
+wait_for "end of the probe window" '[ -z "$(managed probe)" ]'
 
 # Whether window $1 is framed as designed: its frame's corner at $2,$3 in screen pixels; its
 # outer size that of the design, $4 x $5 scaled, within a pixel, where the client area then holds
@@ -133,13 +83,10 @@ framed_as_designed() {
 
 # Waits for window $1, named $2, to be framed as designed (see above, "x,y wxh cwxch").
 expect_framed() {
-    local x y width height need_width need_height
+    local window=$1 x y width height need_width need_height
     IFS=', x' read -r x y width height need_width need_height <<<"$3"
-    for _ in $(seq 50); do
-        framed_as_designed "$1" "$x" "$y" "$width" "$height" "$need_width" "$need_height" && return
-        sleep 0.2
-    done
-    fail "$wm at $dpi dpi: $2 framed at $(outer_geometry "$1"), client area $(client_size "$1");" \
+    holds_within 10 'framed_as_designed "$window" "$x" "$y" "$width" "$height" "$need_width" "$need_height"' ||
+        fail "$wm at $dpi dpi: $2 framed at $(outer_geometry "$window"), client area $(client_size "$window");" \
         "expected the frame at $x,$y, ${width}x$height at 96 dpi, the client area holding ${need_width}x$need_height"
 }
 
@@ -173,11 +120,8 @@ ticks=$(($(busy) - before))
 seen="exercise window $(outer_geometry "$exercise") client $(client_size "$exercise"),"
 seen+=" licence window $(outer_geometry "$licence") client $(client_size "$licence")"
 wmctrl -i -c "$exercise"
-for _ in $(seq 25); do
-    kill -0 "$app" 2>/dev/null || break
-    sleep 0.2
-done
-kill -0 "$app" 2>/dev/null && fail "$wm at $dpi dpi: the program is still running 5 s after the window manager's close"
+holds_within 5 '! kill -0 "$app" 2>/dev/null' ||
+    fail "$wm at $dpi dpi: the program is still running 5 s after the window manager's close"
 status=0
 wait "$app" || status=$?
 [ "$status" -eq 0 ] || fail "$wm at $dpi dpi: the program ended with exit code $status"
