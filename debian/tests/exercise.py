@@ -122,6 +122,18 @@ def answers(frame):
     return wrong, right
 
 
+def managed_window(title):
+    """The id of the window titled exactly title among those that the window manager lists, or
+    None: wmctrl -c would take the first title that merely holds it, case aside, and fail where
+    the window manager does not list the window yet."""
+    listed = subprocess.run(["wmctrl", "-l"], capture_output=True, text=True).stdout
+    for line in listed.splitlines():
+        fields = line.split(None, 3)
+        if len(fields) == 4 and fields[3] == title:
+            return fields[0]
+    return None
+
+
 def main():
     launcher, pictures = sys.argv[1:3]
     home = os.environ["HOME"]
@@ -136,7 +148,8 @@ def main():
         frame = wait_for("exercise window", lambda: window((pyatspi.ROLE_FRAME,), "Mirabund"))
         check(error_box() is None, "an error box is open beside the exercise window")
         wrong, right = answers(frame)
-        subprocess.run(["wmctrl", "-c", "Mirabund"], check=True)
+        managed = wait_for("exercise window in the window manager's list", lambda: managed_window("Mirabund"))
+        subprocess.run(["wmctrl", "-i", "-c", managed], check=True)
         code = program.wait(TIMEOUT)
         check(code == 0, f"exit code {code} after the window was closed")
     except (Failure, subprocess.SubprocessError) as failure:
