@@ -118,7 +118,9 @@ picture_shown() {
 # Alt+F4 asks the window manager to close the exercise window, as its close box does.
 close_program() {
     xdotool windowactivate --sync "$exercise" key alt+F4
-    wait_for "end of the program" '! kill -0 "$app" 2>/dev/null'
+    holds_within 20 '! kill -0 "$app" 2>/dev/null' || fail "no end of the program within 20 s of Alt+F4;" \
+        "the active window: $(xprop -root _NET_ACTIVE_WINDOW), the exercise window: $(printf '0x%x' "$exercise")," \
+        "shown: $(viewable Mirabund) $(viewable Lizenzbedingungen)"
     local status=0
     wait "$app" || status=$?
     [ "$status" -eq 0 ] || fail "the program ended with exit code $status"
