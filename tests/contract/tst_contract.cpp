@@ -58,14 +58,19 @@ TEST_CASE("a text field runs its change event once for every change, the program
              window.first.set_focus();
              window.field.set_focus();
          },
-         "?", 1, {0, 1}},
+         "?",
+         1,
+         {0, 1}},
         {"the program writes while the field has the focus", [&] { window.field.set_text("??"); }, "??", 2, {0, 0}},
         {"a typed digit goes in front", [] { driver::type("7"); }, "7??", 3, {1, 1}},
         {"a digit on the keypad", [] { driver::type_on_keypad("3"); }, "73??", 4, {2, 2}},
         {"Delete", [] { driver::press(Key::delete_forward); }, "73?", 5, {2, 2}},
         {"a paste", [] { driver::paste("ab"); }, "73ab?", 6, {4, 4}},
-        {"the program writes the same text with the insertion point inside", [&] { window.field.set_text("73ab?"); },
-         "73ab?", 6, {4, 4}},
+        {"the program writes the same text with the insertion point inside",
+         [&] { window.field.set_text("73ab?"); },
+         "73ab?",
+         6,
+         {4, 4}},
     };
     for (const Step& step : steps) {
         CAPTURE(std::string(step.what));
@@ -209,13 +214,11 @@ TEST_CASE("a radio group has one item selected, by a click or by the program")
     Group window;
     REQUIRE(driver::open(window.form));
     CHECK(driver::text(window.form, "Group") == "Auswahl");
-    CHECK(driver::items(window.form, "Group")
-          == std::vector<driver::Item>{{"3", true}, {"4", false}, {"5", false}});
+    CHECK(driver::items(window.form, "Group") == std::vector<driver::Item>{{"3", true}, {"4", false}, {"5", false}});
     CHECK(window.group.item_index() == 0);
     driver::click_item(window.form, "Group", 2);
     CHECK(window.group.item_index() == 2);
-    CHECK(driver::items(window.form, "Group")
-          == std::vector<driver::Item>{{"3", false}, {"4", false}, {"5", true}});
+    CHECK(driver::items(window.form, "Group") == std::vector<driver::Item>{{"3", false}, {"4", false}, {"5", true}});
     window.group.set_item_index(1);
     CHECK(window.group.item_index() == 1);
     CHECK(window.checked() == 1);
@@ -301,8 +304,7 @@ TEST_CASE("after the error box the window that was active is active again, with 
 
 // Awaiting: the box that a test puts in place shows with every window still taking input on Qt,
 // whose own box blocks them by its modality; the windows are to be blocked around any box.
-TEST_CASE("while the error box shows every window of the program refuses input"
-          * doctest::test_suite("awaiting"))
+TEST_CASE("while the error box shows every window of the program refuses input" * doctest::test_suite("awaiting"))
 {
     TwoWindows windows;
     REQUIRE(driver::open(windows.second));

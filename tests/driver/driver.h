@@ -26,7 +26,8 @@ bool active(const platform::Form& form);
 bool takes_input(const platform::Form& form);
 std::string title(const platform::Form& form);
 
-enum class Key { tab, back_tab, enter, keypad_enter, space, escape, home, end, delete_forward, select_all };
+// select_to_end is Shift+End.
+enum class Key { tab, back_tab, enter, keypad_enter, space, escape, home, end, select_to_end, delete_forward };
 
 // Input into the window that has the focus, handled before these return.
 void press(Key key);

@@ -43,7 +43,6 @@ QWidget* key_target()
     throw std::runtime_error("no window is active to take the keys");
 }
 
-
 platform::Colour colour(const QColor& colour)
 {
     return {std::uint8_t(colour.red()), std::uint8_t(colour.green()), std::uint8_t(colour.blue())};
@@ -100,10 +99,10 @@ void press(Key key)
         return QTest::keyClick(target, Qt::Key_Home);
     case Key::end:
         return QTest::keyClick(target, Qt::Key_End);
+    case Key::select_to_end:
+        return QTest::keyClick(target, Qt::Key_End, Qt::ShiftModifier);
     case Key::delete_forward:
         return QTest::keyClick(target, Qt::Key_Delete);
-    case Key::select_all:
-        return QTest::keyClick(target, Qt::Key_A, Qt::ControlModifier);
     }
 }
 

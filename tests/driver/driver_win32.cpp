@@ -270,10 +270,10 @@ void press(Key key)
         return deliver(chord(VK_HOME, {}, KEYEVENTF_EXTENDEDKEY));
     case Key::end:
         return deliver(chord(VK_END, {}, KEYEVENTF_EXTENDEDKEY));
+    case Key::select_to_end:
+        return deliver(chord(VK_END, {VK_SHIFT}, KEYEVENTF_EXTENDEDKEY));
     case Key::delete_forward:
         return deliver(chord(VK_DELETE, {}, KEYEVENTF_EXTENDEDKEY));
-    case Key::select_all:
-        return deliver(chord('A', {VK_CONTROL}));
     }
 }
 

@@ -70,7 +70,8 @@ struct doctest::StringMaker<driver::ScrollBars> {
     static doctest::String convert(const driver::ScrollBars& bars)
     {
         std::ostringstream text;
-        text << (bars.horizontal ? "horizontal" : "no horizontal") << ", " << (bars.vertical ? "vertical" : "no vertical");
+        text << (bars.horizontal ? "horizontal" : "no horizontal") << ", "
+             << (bars.vertical ? "vertical" : "no vertical");
         return text.str().c_str();
     }
 };
