@@ -358,12 +358,15 @@ TEST_CASE("each control's font has its designed character height")
     REQUIRE(driver::open(form));
     // Faces drawn as bitmaps come in a few sizes only: the nearest within 3 pixels stands in (at
     // 96 dpi, "MS Sans Serif" gives 16 for 19).
-    for (const auto& [name, designed] :
-         {std::pair{"WindowFont", 11}, std::pair{"Answer", 27}, std::pair{"Button", 13}, std::pair{"Heading", 19}}) {
-        CAPTURE(std::string(name));
-        const int size = driver::font_pixel_size(form, name);
+    const struct Row {
+        const char* name;
+        int designed;
+    } rows[] = {{"WindowFont", 11}, {"Answer", 27}, {"Button", 13}, {"Heading", 19}};
+    for (const Row& row : rows) {
+        CAPTURE(std::string(row.name));
+        const int size = driver::font_pixel_size(form, row.name);
         CAPTURE(size);
-        CHECK(std::abs(size - designed) <= 3);
+        CHECK(std::abs(size - row.designed) <= 3);
     }
 }
 

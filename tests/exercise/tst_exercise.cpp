@@ -413,9 +413,9 @@ struct FailedLoad {
     Names shown;
     std::string answer;
     int count;
+    int asked;
     std::string count_shown;
     std::string caption;
-    int asked;
 
     Names shown_after_next_digit;
     int count_after_next_digit;
@@ -429,16 +429,16 @@ TEST_CASE("a picture that fails to load skips the rest of the step")
 {
     // Every quantity drawn before the failing step is 1, every one from it on is 2.
     const FailedLoad rows[] = {
-        {"at Start", Step::start, 0, core::quantity_picture(2), half_started_state, "", 0, "", "Start", 2,
+        {"at Start", Step::start, 0, core::quantity_picture(2), half_started_state, "", 0, 2, "", "Start",
          half_started_state, 1},
-        {"at the next question", Step::right_answer, 0, core::quantity_picture(2), question_state, "1?", 1, "1",
-         "Start", 2, question_state, 2},
-        {"at the pause after 10", Step::right_answer, 9, core::reward_picture(10), question_state, "1?", 10, "10",
-         "Start", 1, question_state, 11},
+        {"at the next question", Step::right_answer, 0, core::quantity_picture(2), question_state, "1?", 1, 2, "1",
+         "Start", question_state, 2},
+        {"at the pause after 10", Step::right_answer, 9, core::reward_picture(10), question_state, "1?", 10, 1, "10",
+         "Start", question_state, 11},
         // "Weiter" is left on the hidden button from the pause at 40.
-        {"at the end after 50", Step::right_answer, 49, core::reward_picture(50), question_state, "1?", 50, "50",
-         "Weiter", 1, question_state, 51},
-        {"at Stop", Step::stop, 3, core::start_picture, question_state, "?", 3, "3", "Start", 1, question_state, 4},
+        {"at the end after 50", Step::right_answer, 49, core::reward_picture(50), question_state, "1?", 50, 1, "50",
+         "Weiter", question_state, 51},
+        {"at Stop", Step::stop, 3, core::start_picture, question_state, "?", 3, 1, "3", "Start", question_state, 4},
     };
     for (const FailedLoad& load : rows) {
         CAPTURE(std::string(load.what));

@@ -133,17 +133,17 @@ TEST_CASE("keys in the licence window")
     const struct Row {
         const char* what;
         const char* focus;
-        Key key;
         const char* text_starts;
         const char* focus_after;
+        Key key;
         bool open_after;
     } rows[] = {
-        {"Enter in the text breaks the line", "Memo1", Key::enter, "\nLizenz\n", "Memo1", true},
-        {"Tab moves on to the button", "Memo1", Key::tab, "Lizenz\n", "BtClose", true},
-        {"Shift+Tab goes round to the button", "Memo1", Key::back_tab, "Lizenz\n", "BtClose", true},
-        {"Tab on the button goes back", "BtClose", Key::tab, "Lizenz\n", "Memo1", true},
-        {"Escape on the button does nothing", "BtClose", Key::escape, "Lizenz\n", "BtClose", true},
-        {"Enter on the button closes", "BtClose", Key::enter, "Lizenz\n", "", false},
+        {"Enter in the text breaks the line", "Memo1", "\nLizenz\n", "Memo1", Key::enter, true},
+        {"Tab moves on to the button", "Memo1", "Lizenz\n", "BtClose", Key::tab, true},
+        {"Shift+Tab goes round to the button", "Memo1", "Lizenz\n", "BtClose", Key::back_tab, true},
+        {"Tab on the button goes back", "BtClose", "Lizenz\n", "Memo1", Key::tab, true},
+        {"Escape on the button does nothing", "BtClose", "Lizenz\n", "BtClose", Key::escape, true},
+        {"Enter on the button closes", "BtClose", "Lizenz\n", "", Key::enter, false},
     };
     for (const Row& row : rows) {
         CAPTURE(std::string(row.what));

@@ -21,7 +21,6 @@
 
 #include <sys/stat.h>
 
-using platform::qt::client;
 using platform::qt::widget;
 using Unit_mirabund::TForm1;
 
