@@ -1,5 +1,6 @@
 // The driver on the Windows API: real input through the system's input queue (SendInput), taken
 // and dispatched as the program's event loop does, under Wine.
+#include "driver_win32.h"
 #include "driver.h"
 
 #include "platform/error_box.h"
@@ -15,6 +16,9 @@
 #include <stdexcept>
 
 namespace driver {
+
+using win32::chord;
+using win32::deliver;
 
 namespace {
 
@@ -55,32 +59,6 @@ INPUT key_stroke(WORD key, bool up, DWORD flags = 0)
     stroke.ki.wVk = key;
     stroke.ki.dwFlags = flags | (up ? KEYEVENTF_KEYUP : 0);
     return stroke;
-}
-
-// Sends the input, then waits until the program has handled it.
-void deliver(std::vector<INPUT> input)
-{
-    input.push_back(key_stroke(marker_key, false));
-    input.push_back(key_stroke(marker_key, true));
-    if (SendInput(UINT(input.size()), input.data(), sizeof(INPUT)) != input.size())
-        throw std::runtime_error("the system took not all of the input");
-    marker_released = false;
-    if (!wait_until([] { return marker_released; }))
-        throw std::runtime_error("the input did not reach the program's window");
-    dispatch_queued();
-}
-
-// A key with the modifiers held around it.
-std::vector<INPUT> chord(WORD key, std::initializer_list<WORD> modifiers = {}, DWORD flags = 0)
-{
-    std::vector<INPUT> strokes;
-    for (WORD modifier : modifiers)
-        strokes.push_back(key_stroke(modifier, false));
-    strokes.push_back(key_stroke(key, false, flags));
-    strokes.push_back(key_stroke(key, true, flags));
-    for (WORD modifier : modifiers)
-        strokes.push_back(key_stroke(modifier, true));
-    return strokes;
 }
 
 void append(std::vector<INPUT>& to, const std::vector<INPUT>& more)
@@ -216,6 +194,34 @@ bool put_on_clipboard(const std::wstring& text)
 }
 
 } // namespace
+
+namespace win32 {
+
+void deliver(std::vector<INPUT> input)
+{
+    input.push_back(key_stroke(marker_key, false));
+    input.push_back(key_stroke(marker_key, true));
+    if (SendInput(UINT(input.size()), input.data(), sizeof(INPUT)) != input.size())
+        throw std::runtime_error("the system took not all of the input");
+    marker_released = false;
+    if (!wait_until([] { return marker_released; }))
+        throw std::runtime_error("the input did not reach the program's window");
+    dispatch_queued();
+}
+
+std::vector<INPUT> chord(WORD key, std::initializer_list<WORD> modifiers, DWORD flags)
+{
+    std::vector<INPUT> strokes;
+    for (WORD modifier : modifiers)
+        strokes.push_back(key_stroke(modifier, false));
+    strokes.push_back(key_stroke(key, false, flags));
+    strokes.push_back(key_stroke(key, true, flags));
+    for (WORD modifier : modifiers)
+        strokes.push_back(key_stroke(modifier, true));
+    return strokes;
+}
+
+} // namespace win32
 
 bool wait_until(const std::function<bool()>& done, int milliseconds)
 {
