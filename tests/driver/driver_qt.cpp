@@ -2,7 +2,6 @@
 // them, on Qt's offscreen platform.
 #include "driver.h"
 
-#include "platform/qt/controls_qt.h"
 #include "platform/qt/native.h"
 #include "platform/qt/window_qt.h"
 
