@@ -14,9 +14,10 @@
 #include <QFontInfo>
 #include <QMessageBox>
 #include <QSignalBlocker>
-#include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
+
+#include <functional>
 
 class TstPlatform : public QObject {
     Q_OBJECT
@@ -26,22 +27,15 @@ private slots:
     void titles_from_program_file();
     void error_text_gets_final_stop_data();
     void error_text_gets_final_stop();
-    void guarded_handler_shows_failure_and_skips_rest();
     void error_box_is_modal_stop_box_and_gives_focus_back();
     void error_box_without_active_window_has_no_owner();
     void error_box_is_wide_enough_for_caption_and_text_data();
     void error_box_is_wide_enough_for_caption_and_text();
 
-    void program_write_runs_change_at_once_with_cursor_at_start();
-    void writing_same_text_changes_nothing();
-    void focus_selects_text_unless_clicked_data();
-    void focus_selects_text_unless_clicked();
     void field_is_drawn_in_its_base_colour();
     void field_shows_short_text_whole_data();
     void field_shows_short_text_whole();
     void field_takes_text_of_any_length();
-    void enter_and_space_press_focused_button_escape_does_not();
-    void hiding_focused_control_leaves_no_focus();
     void design_font_is_first_installed_family();
 
     void picture_is_centred_unscaled_data();
@@ -62,6 +56,32 @@ namespace {
     picture.fill(colour);
     return picture.save(path, "BMP");
 }
+
+// Looks at the real error box from inside its own event loop as soon as it shows, then presses
+// its OK. Nothing is checked in there, where a failed check could not stop the test and would
+// leave the box open: the test checks afterwards what was seen.
+class RealBox {
+public:
+    explicit RealBox(std::function<void(QMessageBox&)> look)
+    {
+        timer.setInterval(10);
+        QObject::connect(&timer, &QTimer::timeout, [this, look = std::move(look)] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!box)
+                return;
+            timer.stop();
+            look(*box);
+            seen = true;
+            box->button(QMessageBox::Ok)->click();
+        });
+        timer.start();
+    }
+
+    bool seen = false;
+
+private:
+    QTimer timer;
+};
 
 // The view as it is painted, inside a window whose background is known.
 QImage painted(platform::qt::PictureView& view)
@@ -127,18 +147,6 @@ void TstPlatform::error_text_gets_final_stop()
     QCOMPARE(QString::fromStdString(core::error_box_text(message.toStdString())), text);
 }
 
-void TstPlatform::guarded_handler_shows_failure_and_skips_rest()
-{
-    ErrorBoxSpy box;
-    bool went_on = false;
-    platform::guarded([&] {
-        throw core::Failure("Stream-Lesefehler");
-        went_on = true;
-    });
-    QCOMPARE(box.texts, QStringList{"Stream-Lesefehler."});
-    QVERIFY(!went_on);
-}
-
 void TstPlatform::error_box_is_modal_stop_box_and_gives_focus_back()
 {
     QCoreApplication::setApplicationName("Mirabund");
@@ -150,16 +158,14 @@ void TstPlatform::error_box_is_modal_stop_box_and_gives_focus_back()
     field->setFocus();
 
     QString seen;
-    QTimer::singleShot(0, [&] {
-        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-        QVERIFY(box);
-        seen = QStringList{box->windowTitle(), box->text(), QString::number(box->icon()),
-                           QString::number(int(box->standardButtons())), QString::number(box->windowModality())}
+    const RealBox real([&](QMessageBox& box) {
+        seen = QStringList{box.windowTitle(), box.text(), QString::number(box.icon()),
+                           QString::number(int(box.standardButtons())), QString::number(box.windowModality())}
                    .join('|');
-        box->button(QMessageBox::Ok)->click();
     });
     platform::show_error("Bitmap ist ungültig");
 
+    QVERIFY(real.seen);
     QCOMPARE(seen,
              QStringList({"Mirabund", "Bitmap ist ungültig.", QString::number(QMessageBox::Critical),
                           QString::number(int(QMessageBox::Ok)), QString::number(Qt::ApplicationModal)})
@@ -173,14 +179,12 @@ void TstPlatform::error_box_without_active_window_has_no_owner()
     QVERIFY(!QApplication::activeWindow());
     QWidget* owner = nullptr;
     Qt::WindowType type = Qt::Widget;
-    QTimer::singleShot(0, [&] {
-        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-        QVERIFY(box);
-        owner = box->parentWidget();
-        type = box->windowType();
-        box->button(QMessageBox::Ok)->click();
+    const RealBox real([&](QMessageBox& box) {
+        owner = box.parentWidget();
+        type = box.windowType();
     });
     platform::show_error("Bitmap ist ungültig");
+    QVERIFY(real.seen);
     QCOMPARE(owner, nullptr);
     QCOMPARE(type, Qt::Window);
 }
@@ -201,68 +205,14 @@ void TstPlatform::error_box_is_wide_enough_for_caption_and_text()
     QFETCH(int, least_width);
     int width = 0;
     QString text;
-    QTimer::singleShot(0, [&] {
-        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-        QVERIFY(box);
-        width = box->width();
-        text = box->text();
-        box->button(QMessageBox::Ok)->click();
+    const RealBox real([&](QMessageBox& box) {
+        width = box.width();
+        text = box.text();
     });
     platform::show_error(message.toStdString());
+    QVERIFY(real.seen);
     QCOMPARE(text, message + ".");
     QVERIFY2(width >= least_width, qPrintable(QString::number(width)));
-}
-
-void TstPlatform::program_write_runs_change_at_once_with_cursor_at_start()
-{
-    platform::qt::TextField field(nullptr);
-    QStringList seen;
-    connect(&field, &platform::qt::TextField::changed, &field, [&] { seen.append(field.text()); });
-    field.set_text("??");
-    QCOMPARE(seen, QStringList{"??"});
-    QCOMPARE(field.cursorPosition(), 0);
-    QVERIFY(!field.hasSelectedText());
-    field.show();
-    QTest::keyClicks(&field, "ab");
-    QCOMPARE(seen, (QStringList{"??", "a??", "ab??"}));
-}
-
-void TstPlatform::writing_same_text_changes_nothing()
-{
-    platform::qt::TextField field(nullptr);
-    field.set_text("?");
-    field.selectAll();
-    QSignalSpy changed(&field, &platform::qt::TextField::changed);
-    field.set_text("?");
-    QCOMPARE(changed.count(), 0);
-    QCOMPARE(field.selectedText(), "?");
-}
-
-void TstPlatform::focus_selects_text_unless_clicked_data()
-{
-    QTest::addColumn<int>("reason");
-    QTest::addColumn<bool>("selected");
-    QTest::newRow("tab") << int(Qt::TabFocusReason) << true;
-    QTest::newRow("back tab") << int(Qt::BacktabFocusReason) << true;
-    QTest::newRow("program") << int(Qt::OtherFocusReason) << true;
-    QTest::newRow("mouse") << int(Qt::MouseFocusReason) << false;
-}
-
-void TstPlatform::focus_selects_text_unless_clicked()
-{
-    QFETCH(int, reason);
-    QFETCH(bool, selected);
-    QWidget window;
-    auto* other = new QPushButton("x", &window);
-    auto* field = new platform::qt::TextField(&window);
-    field->move(0, 40);
-    field->set_text("??");
-    window.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&window));
-    other->setFocus();
-    field->setFocus(Qt::FocusReason(reason));
-    QVERIFY(field->hasFocus());
-    QCOMPARE(field->hasSelectedText(), selected);
 }
 
 // The style draws the field, inside and out of focus, in the base colour of its palette:
@@ -340,36 +290,6 @@ void TstPlatform::field_takes_text_of_any_length()
     QTest::keyClick(&field, Qt::Key_7);
     QCOMPARE(field.text().size(), 40001);
     QVERIFY(field.text().startsWith("7x"));
-}
-
-void TstPlatform::enter_and_space_press_focused_button_escape_does_not()
-{
-    QWidget window;
-    auto* button = new platform::qt::Button("Start", &window);
-    window.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&window));
-    button->setFocus();
-    QSignalSpy clicked(button, &QPushButton::clicked);
-    QTest::keyClick(button, Qt::Key_Return);
-    QTest::keyClick(button, Qt::Key_Enter, Qt::KeypadModifier);
-    QTest::keyClick(button, Qt::Key_Space);
-    QCOMPARE(clicked.count(), 3);
-    QTest::keyClick(button, Qt::Key_Escape);
-    QCOMPARE(clicked.count(), 3);
-}
-
-void TstPlatform::hiding_focused_control_leaves_no_focus()
-{
-    QWidget window;
-    auto* first = new platform::qt::Button("eins", &window);
-    auto* second = new platform::qt::Button("zwei", &window);
-    second->move(0, 40);
-    window.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&window));
-    first->setFocus();
-    first->hide();
-    QVERIFY(!second->hasFocus());
-    QCOMPARE(window.focusWidget(), nullptr);
 }
 
 // Naming a missing family would cost a font search at every load; the first installed one is used.

@@ -90,14 +90,14 @@ TEST_CASE("under high contrast the fields show their backgrounds on the screen")
     win32_test::ProgramWindows windows;
     REQUIRE(win32_test::shown_and_active(windows.Form1));
     SendMessageW(windows.control(L"BtStart"), BM_CLICK, 0, 0);
-    win32_test::settle();
     const HDC screen = GetDC(nullptr);
     const auto inside = [&](const wchar_t* name) {
         RECT place;
         GetWindowRect(windows.control(name), &place);
         return GetPixel(screen, place.right - 4, place.bottom - 4);
     };
-    CHECK(inside(L"Edit1") == yellow);
+    // The fields that Start shows are painted once their messages have been handled.
+    CHECK(win32_test::pump_until([&] { return inside(L"Edit1") == yellow; }));
     CHECK(inside(L"Edit2") == GetSysColor(COLOR_WINDOW));
     RECT edit2;
     GetWindowRect(windows.control(L"Edit2"), &edit2);

@@ -1,5 +1,5 @@
-// The error box: its text, every window of the program disabled while it shows, and afterwards
-// the window that was active active again with the focus on its control; a box before the main
+// The real error box: its caption, the main window disabled while it shows, and afterwards the
+// window that was active active again with the focus on its control; a box before the main
 // window shows leaves its focus as it was.
 #include "win32_test.h"
 
@@ -10,7 +10,6 @@
 
 #include <stdexcept>
 #include <string>
-#include <vector>
 
 using win32_test::window_of;
 
@@ -26,60 +25,12 @@ struct TwoWindows {
     TwoWindows() { main.set_tab_order({&button, &field}); }
 
     bool both_enabled() const { return IsWindowEnabled(window_of(main)) && IsWindowEnabled(window_of(second)); }
-    bool both_disabled() const { return !IsWindowEnabled(window_of(main)) && !IsWindowEnabled(window_of(second)); }
-};
-
-// Restores the real box when the test ends.
-struct BoxReplaced {
-    explicit BoxReplaced(platform::ErrorBox box)
-        : previous(platform::replace_error_box(std::move(box)))
-    {
-    }
-    ~BoxReplaced() { platform::replace_error_box(std::move(previous)); }
-    platform::ErrorBox previous;
 };
 
 void fail_in_a_delivery(const char* message)
 {
     platform::guarded([message] { throw std::runtime_error(message); });
 }
-
-} // namespace
-
-TEST_CASE("the box gets the message with its final \".\" while every window is disabled")
-{
-    TwoWindows windows;
-    REQUIRE(win32_test::shown_and_active(windows.second));
-    REQUIRE(win32_test::shown_and_active(windows.main));
-    windows.field.set_focus();
-    std::vector<std::string> texts;
-    bool disabled_while_shown = false;
-    BoxReplaced box([&](const std::string& text) {
-        texts.push_back(text);
-        disabled_while_shown = windows.both_disabled();
-    });
-    fail_in_a_delivery("Datei fehlt");
-    fail_in_a_delivery("Schon gut.");
-    CHECK(texts == std::vector<std::string>{"Datei fehlt.", "Schon gut."});
-    CHECK(disabled_while_shown);
-    CHECK(windows.both_enabled());
-    CHECK(GetActiveWindow() == window_of(windows.main));
-    CHECK(GetFocus() == window_of(windows.field));
-}
-
-TEST_CASE("the focus comes back to the second window's control when it was the active one")
-{
-    TwoWindows windows;
-    REQUIRE(win32_test::shown_and_active(windows.main));
-    REQUIRE(win32_test::shown_and_active(windows.second));
-    windows.close.set_focus();
-    BoxReplaced box([](const std::string&) {});
-    fail_in_a_delivery("kaputt");
-    CHECK(GetActiveWindow() == window_of(windows.second));
-    CHECK(GetFocus() == window_of(windows.close));
-}
-
-namespace {
 
 struct RealBox {
     HWND box = nullptr;

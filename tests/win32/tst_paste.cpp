@@ -115,7 +115,6 @@ TEST_CASE("every paste into every field inserts the plain text offered, nothing 
                     expected.replace(start, end - start, clipboard.inserted);
                 REQUIRE(put_on_clipboard(window_of(windows.Form1), clipboard.state, long_one));
                 paste(control, route);
-                win32_test::settle();
                 REQUIRE(GetFocus() == control);
                 CHECK(windows.text_of(field).size() == expected.size());
                 CHECK(windows.text_of(field) == expected);
@@ -145,7 +144,6 @@ TEST_CASE("a pasted answer is judged by its first character, once")
             REQUIRE(Unit_mirabund::aktuelle_zahl == row.quantity);
             REQUIRE(put_on_clipboard(window_of(windows.Form1), "digit first"));
             paste(windows.control(L"Edit1"), route);
-            win32_test::settle();
             CHECK(Unit_mirabund::anzahl_richtige == row.right_answers);
             CHECK(windows.text_of(L"Edit1") == row.answer_field);
         }

@@ -1,7 +1,8 @@
 #pragma once
 
+#include "driver.h"
+#include "driver_win32.h"
 #include "platform/controls.h"
-#include "platform/win32/application.h"
 #include "platform/win32/native.h"
 #include "platform/window.h"
 
@@ -12,47 +13,11 @@
 // Real input through the system's input queue, and the program's own handling of it.
 namespace win32_test {
 
-// Takes and dispatches the messages waiting, as the program's event loop does; returns how many.
-inline int pump()
+// Takes and dispatches messages as the program's event loop does, until `done` holds or the
+// time (two seconds unless told) has passed; returns whether it holds.
+inline bool pump_until(const std::function<bool()>& done, int milliseconds = 2000)
 {
-    int handled = 0;
-    MSG message;
-    while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
-        if (!platform::win32::keyboard_interface(message)) {
-            TranslateMessage(&message);
-            DispatchMessageW(&message);
-        }
-        ++handled;
-    }
-    return handled;
-}
-
-// Pumps messages until `done` holds or the time (two seconds unless told) has passed; returns
-// whether it holds.
-inline bool pump_until(const std::function<bool()>& done, ULONGLONG milliseconds = 2000)
-{
-    const ULONGLONG end = GetTickCount64() + milliseconds;
-    for (;;) {
-        pump();
-        if (done())
-            return true;
-        if (GetTickCount64() > end)
-            return false;
-        MsgWaitForMultipleObjects(0, nullptr, FALSE, 10, QS_ALLINPUT);
-    }
-}
-
-// Lets the messages of the last input arrive and be handled: pumps until the queue has stayed
-// empty for 50 ms, since what an input sets off comes in bursts (Wine's round trips to the X
-// server among them); two seconds at most.
-inline void settle()
-{
-    ULONGLONG last = GetTickCount64();
-    pump_until([&last] {
-        if (pump() > 0)
-            last = GetTickCount64();
-        return GetTickCount64() - last >= 50;
-    });
+    return driver::wait_until(done, milliseconds);
 }
 
 inline HWND window_of(const platform::Form& form)
@@ -71,52 +36,11 @@ inline bool shown_and_active(platform::Form& form)
     return pump_until([&] { return GetActiveWindow() == window_of(form); });
 }
 
-// A key, with a modifier held (VK_CONTROL, VK_SHIFT) unless none is given.
+// A key, with a modifier held (VK_CONTROL, VK_SHIFT) unless none is given, handled before it
+// returns.
 inline void press(WORD key, WORD modifier = 0)
 {
-    INPUT strokes[4]{};
-    int count = 0;
-    const auto stroke = [&](WORD virtual_key, DWORD flags) {
-        strokes[count].type = INPUT_KEYBOARD;
-        strokes[count].ki.wVk = virtual_key;
-        strokes[count++].ki.dwFlags = flags;
-    };
-    if (modifier)
-        stroke(modifier, 0);
-    stroke(key, 0);
-    stroke(key, KEYEVENTF_KEYUP);
-    if (modifier)
-        stroke(modifier, KEYEVENTF_KEYUP);
-    SendInput(UINT(count), strokes, sizeof(INPUT));
-    settle();
-}
-
-// A left click in the middle of the window, as the mouse makes it.
-inline void click(HWND window)
-{
-    RECT place;
-    GetWindowRect(window, &place);
-    SetCursorPos((place.left + place.right) / 2, (place.top + place.bottom) / 2);
-    INPUT buttons[2]{};
-    buttons[0].type = buttons[1].type = INPUT_MOUSE;
-    buttons[0].mi.dwFlags = MOUSEEVENTF_LEFTDOWN;
-    buttons[1].mi.dwFlags = MOUSEEVENTF_LEFTUP;
-    SendInput(2, buttons, sizeof(INPUT));
-    settle();
-}
-
-struct Selection {
-    DWORD start = 0;
-    DWORD end = 0;
-    bool operator==(const Selection&) const = default;
-};
-
-inline Selection selection_of(const platform::TextField& field)
-{
-    Selection selection;
-    SendMessageW(window_of(field), EM_GETSEL, reinterpret_cast<WPARAM>(&selection.start),
-                 reinterpret_cast<LPARAM>(&selection.end));
-    return selection;
+    driver::win32::deliver(modifier ? driver::win32::chord(key, {modifier}) : driver::win32::chord(key));
 }
 
 } // namespace win32_test

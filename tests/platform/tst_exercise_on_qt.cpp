@@ -1,3 +1,5 @@
+#include "core/bitmap.h"
+#include "core/rules.h"
 #include "exercise/Unit_mirabund.h"
 
 #include "ink.h"
@@ -5,7 +7,6 @@
 #include "test_support.h"
 
 #include <QApplication>
-
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -20,105 +21,24 @@
 
 #include <sys/stat.h>
 
-using platform::qt::client;
 using platform::qt::widget;
 using Unit_mirabund::TForm1;
 
-class TstExerciseWindow : public QObject {
+class TstExerciseOnQt : public QObject {
     Q_OBJECT
 
 private slots:
-    void has_initial_state();
-    void places_controls_as_designed_data();
-    void places_controls_as_designed();
     void shows_start_picture_centred_data();
     void shows_start_picture_centred();
     void opens_after_error_box_when_start_picture_unreadable_data();
     void opens_after_error_box_when_start_picture_unreadable();
     void answer_field_readable_under_every_scheme_data();
     void answer_field_readable_under_every_scheme();
+    void shows_the_picture_of_each_step();
+    void failed_load_keeps_the_picture_shown();
 };
 
-void TstExerciseWindow::has_initial_state()
-{
-    WorkingDirectory here;
-    ErrorBoxSpy box;
-    TForm1 form;
-    widget(form)->show();
-    QVERIFY(QTest::qWaitForWindowActive(widget(form)));
-
-    QCOMPARE(box.texts, QStringList());
-    QCOMPARE(widget(form)->windowTitle(), "Mirabund");
-    QCOMPARE(visible(form), (QStringList{"BtStart", "Image1", "Label3", "RGAuswahl"}));
-
-    QCOMPARE(widget(form)->findChild<QPushButton*>("BtStart")->text(), "Start");
-    QVERIFY(widget(form)->findChild<QPushButton*>("BtStart")->hasFocus());
-    QCOMPARE(widget(form)->findChild<QLabel*>("Label2")->text(), "Tipp` ein geschwind wie viel da sind?");
-    QCOMPARE(widget(form)->findChild<QLabel*>("Label1")->text(), "Richtige");
-    QVERIFY(widget(form)->findChild<QLineEdit*>("Edit1")->text().isEmpty());
-    QCOMPARE(widget(form)->findChild<QLineEdit*>("Edit1")->palette().color(QPalette::Base), QColor(255, 255, 0));
-    QVERIFY(widget(form)->findChild<QLineEdit*>("Edit2")->isReadOnly());
-    QCOMPARE(Unit_mirabund::anzahl_richtige, 0);
-    QCOMPARE(Unit_mirabund::bild_tabelle[0], ".\\bilder\\fzb_00_blau.bmp");
-    QCOMPARE(Unit_mirabund::bild_tabelle[10], ".\\bilder\\fzb_10_blau.bmp");
-
-    QStringList items;
-    for (QRadioButton* item : widget(form)->findChildren<QRadioButton*>())
-        items.append(item->text() + (item->isChecked() ? "*" : ""));
-    QCOMPARE(items, (QStringList{"3*", "4", "5", "6", "7", "8", "9", "10"}));
-
-    QStringList tooltips;
-    for (QWidget* control : widget(form)->findChildren<QWidget*>())
-        if (!control->toolTip().isEmpty())
-            tooltips.append(control->objectName() + ": " + control->toolTip());
-    QCOMPARE(tooltips, QStringList{"Label3: Lizenzbedingungen"});
-    QCOMPARE(widget(form)->findChild<QLabel*>("Label3")->toolTipDuration(), 2500);
-    QCOMPARE(widget(form)->findChild<QLabel*>("Label3")->style()->styleHint(QStyle::SH_ToolTip_WakeUpDelay), 500);
-}
-
-void TstExerciseWindow::places_controls_as_designed_data()
-{
-    QTest::addColumn<QString>("name");
-    QTest::addColumn<QRect>("place");
-    QTest::addColumn<int>("pixel_size");
-    QTest::addColumn<bool>("bold");
-    QTest::newRow("Image1") << "Image1" << QRect(32, 48, 400, 225) << 11 << false;
-    QTest::newRow("Edit1") << "Edit1" << QRect(192, 304, 49, 40) << 27 << true;
-    QTest::newRow("BtStart") << "BtStart" << QRect(64, 304, 75, 25) << 13 << true;
-    QTest::newRow("BtStop") << "BtStop" << QRect(280, 304, 75, 25) << 13 << true;
-    QTest::newRow("Edit2") << "Edit2" << QRect(64, 384, 33, 24) << 13 << false;
-    QTest::newRow("Label1") << "Label1" << QRect(64, 416, 39, 13) << 11 << false;
-    QTest::newRow("RGAuswahl") << "RGAuswahl" << QRect(384, 288, 65, 153) << 11 << false;
-    // Labels sized to their text keep their left and top edges.
-    QTest::newRow("Label2") << "Label2" << QRect(80, 16, -1, -1) << 19 << false;
-    QTest::newRow("Label3") << "Label3" << QRect(88, 448, -1, -1) << 11 << false;
-}
-
-void TstExerciseWindow::places_controls_as_designed()
-{
-    QFETCH(QString, name);
-    QFETCH(QRect, place);
-    QFETCH(int, pixel_size);
-    QFETCH(bool, bold);
-    WorkingDirectory here;
-    ErrorBoxSpy box;
-    TForm1 form;
-    widget(form)->show();
-    QVERIFY(QTest::qWaitForWindowExposed(widget(form)));
-    const QWidget* control = widget(form)->findChild<QWidget*>(name);
-    QVERIFY(control);
-    QCOMPARE(control->parentWidget(), client(form));
-    if (place.width() < 0) {
-        QCOMPARE(control->pos(), place.topLeft());
-        QCOMPARE(control->size(), control->sizeHint());
-    } else {
-        QCOMPARE(control->geometry(), place);
-    }
-    QCOMPARE(control->font().pixelSize(), pixel_size);
-    QCOMPARE(control->font().bold(), bold);
-}
-
-void TstExerciseWindow::shows_start_picture_centred_data()
+void TstExerciseOnQt::shows_start_picture_centred_data()
 {
     QTest::addColumn<QSize>("size");
     QTest::addColumn<QRect>("shown");
@@ -132,7 +52,7 @@ void TstExerciseWindow::shows_start_picture_centred_data()
 
 // The start picture shows at its own size in the 400 × 225 area: `shown` is where, `from` the
 // picture's pixel at that place's corner; around a smaller one the background shows.
-void TstExerciseWindow::shows_start_picture_centred()
+void TstExerciseOnQt::shows_start_picture_centred()
 {
     QFETCH(QSize, size);
     QFETCH(QRect, shown);
@@ -160,7 +80,7 @@ void TstExerciseWindow::shows_start_picture_centred()
     QCOMPARE(other, 0);
 }
 
-void TstExerciseWindow::opens_after_error_box_when_start_picture_unreadable_data()
+void TstExerciseOnQt::opens_after_error_box_when_start_picture_unreadable_data()
 {
     QTest::addColumn<bool>("fifo");
     QTest::addColumn<int>("error");
@@ -169,7 +89,7 @@ void TstExerciseWindow::opens_after_error_box_when_start_picture_unreadable_data
     QTest::newRow("named pipe as start picture") << true << ENXIO;
 }
 
-void TstExerciseWindow::opens_after_error_box_when_start_picture_unreadable()
+void TstExerciseOnQt::opens_after_error_box_when_start_picture_unreadable()
 {
     QFETCH(bool, fifo);
     QFETCH(int, error);
@@ -204,7 +124,7 @@ static QPalette scheme(QColor window, QColor text, QColor base, QColor highlight
     return palette;
 }
 
-void TstExerciseWindow::answer_field_readable_under_every_scheme_data()
+void TstExerciseOnQt::answer_field_readable_under_every_scheme_data()
 {
     QTest::addColumn<QPalette>("palette");
     QTest::newRow("light") << scheme(0xefefef, Qt::black, Qt::white, 0x308cc6, Qt::white);
@@ -214,7 +134,7 @@ void TstExerciseWindow::answer_field_readable_under_every_scheme_data()
 
 // The answer field paints its own yellow; its "?", a typed digit, "??" and a selection of them
 // stay dark on it, as readable as black on yellow, whatever colour the desktop gives text.
-void TstExerciseWindow::answer_field_readable_under_every_scheme()
+void TstExerciseOnQt::answer_field_readable_under_every_scheme()
 {
     QFETCH(QPalette, palette);
     const QPalette desktop = QApplication::palette();
@@ -239,5 +159,68 @@ void TstExerciseWindow::answer_field_readable_under_every_scheme()
     QVERIFY(contrast(own.color(QPalette::HighlightedText).rgb(), own.color(QPalette::Highlight).rgb()) >= 7);
 }
 
-QTEST_MAIN(TstExerciseWindow)
-#include "tst_exercise_window.moc"
+namespace {
+
+const QImage& shown_picture(const TForm1& form)
+{
+    return widget(form)->findChild<platform::qt::PictureView*>("Image1")->picture();
+}
+
+// The picture on screen is the file's.
+bool shows(const TForm1& form, const std::string& path)
+{
+    const core::Bitmap file = core::read_bitmap_file(path);
+    const QImage& shown = shown_picture(form);
+    return shown.size() == QSize(file.width, file.height)
+        && std::equal(file.pixels.begin(), file.pixels.end(), reinterpret_cast<const uint32_t*>(shown.constBits()));
+}
+
+} // namespace
+
+// What the learner sees at each step, which the tests through the driver do not read: the
+// quantity asked, the rewards at the pauses and at the end, the start picture after Stop.
+void TstExerciseOnQt::shows_the_picture_of_each_step()
+{
+    WorkingDirectory here;
+    ErrorBoxSpy box;
+    TForm1 form;
+    widget(form)->show();
+    QVERIFY(QTest::qWaitForWindowActive(widget(form)));
+    QVERIFY(shows(form, core::start_picture));
+    QTest::mouseClick(widget(form)->findChild<QPushButton*>("BtStart"), Qt::LeftButton);
+    while (Unit_mirabund::anzahl_richtige < 49) {
+        QVERIFY(shows(form, Unit_mirabund::bild_tabelle[Unit_mirabund::aktuelle_zahl]));
+        QTest::keyClicks(QApplication::focusWidget(), QString::number(Unit_mirabund::aktuelle_zahl));
+        if (Unit_mirabund::anzahl_richtige % 10 == 0) {
+            QVERIFY(shows(form, core::reward_picture(Unit_mirabund::anzahl_richtige)));
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+        }
+    }
+    QTest::keyClicks(QApplication::focusWidget(), QString::number(Unit_mirabund::aktuelle_zahl));
+    QVERIFY(shows(form, core::reward_picture(50)));
+    QTest::mouseClick(widget(form)->findChild<QPushButton*>("BtStop"), Qt::LeftButton);
+    QVERIFY(shows(form, core::start_picture));
+    QCOMPARE(box.texts, QStringList());
+}
+
+void TstExerciseOnQt::failed_load_keeps_the_picture_shown()
+{
+    WorkingDirectory here;
+    ErrorBoxSpy box;
+    TForm1 form;
+    widget(form)->show();
+    QVERIFY(QTest::qWaitForWindowActive(widget(form)));
+    form.set_random_source([](int) { return 1; });
+    QTest::mouseClick(widget(form)->findChild<QPushButton*>("BtStart"), Qt::LeftButton);
+    QVERIFY(shows(form, core::quantity_picture(1)));
+    const QImage before = shown_picture(form);
+    // The next question asks 1 again, whose picture has gone.
+    QVERIFY(QFile::remove(QString::fromStdString(core::quantity_picture(1)).replace(u'\\', u'/')));
+    QTest::keyClicks(QApplication::focusWidget(), "1");
+    QCOMPARE(box.texts.size(), 1);
+    QCOMPARE(Unit_mirabund::anzahl_richtige, 1);
+    QCOMPARE(shown_picture(form), before);
+}
+
+QTEST_MAIN(TstExerciseOnQt)
+#include "tst_exercise_on_qt.moc"
