@@ -302,9 +302,8 @@ TEST_CASE("after the error box the window that was active is active again, with 
     }
 }
 
-// Awaiting: the box that a test puts in place shows with every window still taking input on Qt,
-// whose own box blocks them by its modality; the windows are to be blocked around any box.
-TEST_CASE("while the error box shows every window of the program refuses input" * doctest::test_suite("awaiting"))
+// Around any box, the one a test puts in place too: a modal box alone would block the windows.
+TEST_CASE("while the error box shows every window of the program refuses input")
 {
     TwoWindows windows;
     REQUIRE(driver::open(windows.second));

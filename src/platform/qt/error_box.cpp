@@ -7,6 +7,9 @@
 #include <QPointer>
 #include <QSpacerItem>
 
+#include <utility>
+#include <vector>
+
 namespace platform {
 
 namespace {
@@ -38,6 +41,8 @@ void show_native_error_box(const std::string& text)
     QMessageBox box(QMessageBox::Critical, QCoreApplication::applicationName(), qt::from_utf8(text), QMessageBox::Ok,
                     owner);
     box.setWindowModality(Qt::ApplicationModal);
+    // A window of its own, it takes input while its disabled owner does not.
+    box.setEnabled(true);
     // A dialog without an owner names Qt's hidden helper window as its owner on X11, which window
     // managers such as mutter reject as invalid; an ordinary window names none. Set after the
     // modality, which makes the box a dialog again.
@@ -47,15 +52,29 @@ void show_native_error_box(const std::string& text)
     box.exec();
 }
 
-// The box is application-modal, which blocks the windows while it shows. The window returns to
-// where it was, its focus widget with it; only once the box is gone. Closed, the box can stay
-// Qt's focus window without a native window, and Qt 6.4's Wayland shell (Debian 12) reads the
-// focus window's native window unchecked when it activates another window: the program died when
-// a box that had the keyboard was closed by a key.
+// Every window of the program refuses input while the box shows, the box a test puts in place
+// as well as the real one, which its modality alone would block. Qt drops a disabled window's
+// focus widget, so each window gets its own back, without the selection that focus from the
+// program makes. The window that was active is activated again only once the box is gone: closed,
+// the box can stay Qt's focus window without a native window, and Qt 6.4's Wayland shell
+// (Debian 12) reads the focus window's native window unchecked when it activates another window:
+// the program died when a box that had the keyboard was closed by a key.
 void around_error_box(const std::function<void()>& box)
 {
     const QPointer<QWidget> active = QApplication::activeWindow();
+    std::vector<std::pair<QPointer<QWidget>, QPointer<QWidget>>> disabled;
+    for (QWidget* window : QApplication::topLevelWidgets())
+        if (window->isEnabled()) {
+            disabled.emplace_back(window, window->focusWidget());
+            window->setEnabled(false);
+        }
     box();
+    for (const auto& [window, focus] : disabled)
+        if (window) {
+            window->setEnabled(true);
+            if (focus)
+                focus->setFocus(Qt::ActiveWindowFocusReason);
+        }
     if (active)
         active->activateWindow();
 }
