@@ -160,9 +160,8 @@ TEST_CASE("keys in the licence window")
     }
 }
 
-// Awaiting on the Windows API, whose multi-line field, asked for its keys as in a dialog, closes
-// the window on Escape.
-TEST_CASE("Escape in the licence text does nothing" * doctest::test_suite("awaiting"))
+// Ends on Enter, which the licence text takes as a new line, rather than on a pause.
+TEST_CASE("Escape in the licence text does nothing")
 {
     Windows windows;
     REQUIRE(windows.open_both());

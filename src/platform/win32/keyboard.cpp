@@ -38,8 +38,10 @@ bool held(int key)
 
 } // namespace
 
-// The dialog manager (IsDialogMessage) would make Enter press the window's default button, and
-// Tab skip what is not in our order: those two keys are taken first; the rest goes to it.
+// The dialog manager (IsDialogMessage) would make Enter press the window's default button, Tab
+// skip what is not in our order, and Escape close the window from a multi-line field, which posts
+// WM_CLOSE for it in a dialog: those keys are taken first, Escape doing nothing; the rest goes to
+// it.
 bool keyboard_interface(MSG& message)
 {
     Form::Native* form = program_window_of(message.hwnd);
@@ -54,6 +56,8 @@ bool keyboard_interface(MSG& message)
         form->tab(held(VK_SHIFT));
         return true;
     }
+    if (pressed(message, VK_ESCAPE))
+        return true;
     return IsDialogMessageW(form->window(), &message);
 }
 
