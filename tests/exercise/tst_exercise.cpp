@@ -356,9 +356,8 @@ TEST_CASE("the window's next activation gives the focus back")
 }
 
 // The answer field given the focus back by the window's activation keeps its text as the learner
-// left it. Awaiting on the Windows API, whose field selects its whole text then.
-TEST_CASE("the answer field keeps its insertion point when the window is activated anew"
-          * doctest::test_suite("awaiting"))
+// left it: only focus from the keyboard or the program selects the whole text.
+TEST_CASE("the answer field keeps its insertion point when the window is activated anew")
 {
     Exercise e;
     REQUIRE(e.open());

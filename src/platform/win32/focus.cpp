@@ -2,6 +2,8 @@
 // window keeps while another one is active.
 #include "platform/win32/native.h"
 
+#include <commctrl.h>
+
 #include <algorithm>
 
 namespace platform {
@@ -17,6 +19,29 @@ void set_style_bit(HWND window, LONG_PTR bit, bool on)
 bool can_take_focus(HWND window)
 {
     return window && IsWindowVisible(window) && IsWindowEnabled(window);
+}
+
+bool is_single_line_field(HWND window)
+{
+    wchar_t window_class[16];
+    return GetClassNameW(window, window_class, int(std::size(window_class))) && lstrcmpiW(window_class, WC_EDITW) == 0
+        && !(GetWindowLongPtrW(window, GWL_STYLE) & ES_MULTILINE);
+}
+
+// A single-line field selects its whole text when it takes the focus; given the focus back by its
+// window's activation, it keeps the selection and insertion point it had, which it holds while it
+// has no focus.
+void give_focus_back(HWND window)
+{
+    if (!is_single_line_field(window)) {
+        SetFocus(window);
+        return;
+    }
+    DWORD start = 0;
+    DWORD end = 0;
+    SendMessageW(window, EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
+    SetFocus(window);
+    SendMessageW(window, EM_SETSEL, start, end);
 }
 
 } // namespace
@@ -92,7 +117,7 @@ void Form::Native::remember_focus()
 void Form::Native::restore_focus()
 {
     if (can_take_focus(saved_focus) && IsChild(hwnd, saved_focus))
-        SetFocus(saved_focus);
+        give_focus_back(saved_focus);
     else
         focus_first();
 }
