@@ -224,11 +224,8 @@ TEST_CASE("a radio group has one item selected, by a click or by the program")
     CHECK(window.checked() == 1);
 }
 
-// The precondition of set_item_index: an index out of range changes nothing. In the suite
-// "awaiting", which ctest runs as a row of its own: the backends keep it once the branch that
-// writes the precondition into controls.h has been merged.
-TEST_CASE("a radio group's selection out of range changes nothing, one item stays checked"
-          * doctest::test_suite("awaiting"))
+// The precondition of set_item_index: an index out of range changes nothing.
+TEST_CASE("a radio group's selection out of range changes nothing, one item stays checked")
 {
     for (int index : {-1, 3, 99}) {
         CAPTURE(index);
