@@ -299,6 +299,21 @@ TEST_CASE("after the error box the window that was active is active again, with 
     }
 }
 
+TEST_CASE("after the error box the field that had the focus keeps its insertion point")
+{
+    TwoWindows windows;
+    REQUIRE(driver::open(windows.main));
+    windows.field.set_text("12");
+    windows.field.set_focus();
+    driver::press(Key::end);
+    REQUIRE(driver::selection(windows.main, "Field") == driver::Selection{2, 2});
+    ErrorBoxes boxes;
+    platform::guarded([] { throw core::Failure("kaputt"); });
+    REQUIRE(boxes.shown.size() == 1);
+    CHECK(driver::focused(windows.main) == "Field");
+    CHECK(driver::selection(windows.main, "Field") == driver::Selection{2, 2});
+}
+
 // Around any box, the one a test puts in place too: a modal box alone would block the windows.
 TEST_CASE("while the error box shows every window of the program refuses input")
 {
