@@ -22,8 +22,10 @@ struct TextFieldNative : Control::Native {
         : Native(owner, place, design_name)
     {
         adopt(make_window(WC_EDITW, WS_VISIBLE | WS_GROUP | ES_LEFT | ES_AUTOHSCROLL, WS_EX_CLIENTEDGE, L""));
-        SetWindowSubclass(hwnd, field_procedure, 0, reinterpret_cast<DWORD_PTR>(this));
+        // The accessible role's procedure first: removing the subclass gives the window back the
+        // procedure it had before it, which must be that one.
         win32::set_accessible_role(hwnd, ROLE_SYSTEM_TEXT);
+        SetWindowSubclass(hwnd, field_procedure, 0, reinterpret_cast<DWORD_PTR>(this));
         // No length limit: EDIT takes at most 30000 or 32767 characters until told otherwise.
         SendMessageW(hwnd, EM_SETLIMITTEXT, 0, 0);
     }
