@@ -86,8 +86,11 @@ void Control::Native::place(POINT scroll)
 
 void Control::Native::apply_font(HFONT font)
 {
+    // A hidden window is drawn anew when it is shown: redrawing it now would cost Wine a round trip
+    // for each control.
+    const BOOL redraw = IsWindowVisible(form.window());
     for (HWND part : windows())
-        SendMessageW(part, WM_SETFONT, reinterpret_cast<WPARAM>(font), TRUE);
+        SendMessageW(part, WM_SETFONT, reinterpret_cast<WPARAM>(font), redraw);
 }
 
 HFONT Control::Native::current_font() const
@@ -104,8 +107,14 @@ void Control::Native::set_visible(bool show)
 {
     if (!show)
         form.drop_focus_of(*this);
+    // In a hidden window the style alone shows or hides a control: ShowWindow would cost Wine a
+    // change of the control's place with its messages and round trips, for nothing on the screen.
+    const bool on_screen = IsWindowVisible(form.window());
     for (HWND part : windows())
-        ShowWindow(part, show ? SW_SHOWNA : SW_HIDE);
+        if (on_screen)
+            ShowWindow(part, show ? SW_SHOWNA : SW_HIDE);
+        else
+            win32::set_style_bit(part, WS_VISIBLE, show);
     form.controls_changed();
 }
 
