@@ -4,9 +4,10 @@ is started until the X server maps its window, told by the server's own MapNotif
 (map_watch, which waits for events and asks nothing meanwhile). The yardstick is a bare Win32
 window with the same nine controls and manifest, and beside it the same window without controls.
 The three start in turns whose order rotates; the medians of each turn's ratios are judged.
-Also the program file's size.
+Then a long paste into the licence text (PASTE_PROBE.exe): the longest the program leaves a
+question unanswered meanwhile, against a second. Also the program file's size.
 
-    bench_start.py BUILD_DIR BARE_WINDOW.exe MAP_WATCH [TURNS]
+    bench_start.py BUILD_DIR BARE_WINDOW.exe MAP_WATCH PASTE_PROBE.exe [TURNS]
 
 Runs inside tests/harness/on_wine.sh. Wine's server is kept running throughout, so that none of
 the programs pays for starting it.
@@ -23,6 +24,11 @@ sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."
 from wine_support import EXERCISE, Failure, Program, activate, key  # noqa: E402
 
 LIMIT = 1.10
+# The longest the program may leave a question unanswered while a long paste goes in, in seconds.
+ANSWER_LIMIT = 1.0
+# Megabytes pasted and their shape: in lines, as a text is copied, and as one line, which the
+# licence text wraps.
+PASTES = [(10, "lines"), (1, "line")]
 
 
 class MapWatch:
@@ -77,9 +83,28 @@ def summary(name, times):
             f"(min {min(times) * 1000:.0f}, max {max(times) * 1000:.0f})")
 
 
+def pastes(watch, program, probe):
+    """PASS or FAIL lines for the pastes into a running Mirabund.exe's licence text."""
+    process = subprocess.Popen(["wine", program.exe], cwd=program.folder, stdout=subprocess.DEVNULL,
+                               stderr=subprocess.DEVNULL)
+    window = watch.mapped(EXERCISE)[1]
+    verdicts = []
+    for megabytes, shape in PASTES:
+        told = subprocess.run(["wine", probe, str(megabytes), shape], capture_output=True, text=True,
+                              timeout=300).stdout.split()
+        longest, whole = float(told[0]), told[1]
+        verdict = "PASS" if longest <= ANSWER_LIMIT and whole != "incomplete" else "FAIL"
+        verdicts.append(f"{verdict}  licence text, {megabytes} MB pasted as {shape}: longest unanswered "
+                        f"{longest:.3f} s, all of it in after {whole} s, limit {ANSWER_LIMIT} s")
+    activate(window)
+    key("alt+F4")
+    process.wait(20)
+    return verdicts
+
+
 def main():
-    build, bare, map_watch = sys.argv[1:4]
-    turns = int(sys.argv[4]) if len(sys.argv) > 4 else 15
+    build, bare, map_watch, probe = sys.argv[1:5]
+    turns = int(sys.argv[5]) if len(sys.argv) > 5 else 15
     program = Program(build)
     subprocess.run(["wineserver", "-p"], check=True)
     watch = MapWatch(map_watch)
@@ -95,6 +120,7 @@ def main():
     for turn in range(turns):
         for name in names[turn % 3:] + names[:turn % 3]:
             times[name].append(starts[name]())
+    paste_verdicts = pastes(watch, program, probe)
     watch.close()
     print("; ".join(summary(name, times[name]) for name in names) + f"; {turns} turns")
     ratio = statistics.median(a / b for a, b in zip(times["Mirabund.exe"], times["nine controls"]))
@@ -105,8 +131,9 @@ def main():
           f"limit {LIMIT} x")
     print(f"INFO  start under Wine, to the map event: {to_empty:.3f} x the empty window's")
     print(f"INFO  Mirabund.exe: {size} bytes ({size / 1024 / 1024:.2f} MiB)")
+    print("\n".join(paste_verdicts))
     subprocess.run(["wineserver", "-k"])
-    sys.exit(verdict != "PASS")
+    sys.exit(verdict != "PASS" or any(line.startswith("FAIL") for line in paste_verdicts))
 
 
 main()
