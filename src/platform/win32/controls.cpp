@@ -3,12 +3,14 @@
 #include "platform/win32/accessibility.h"
 #include "platform/win32/native.h"
 #include "platform/win32/scale.h"
+#include "platform/win32/subclass.h"
 #include "platform/win32/text.h"
 
 #include <commctrl.h>
 #include <oleacc.h>
 
 #include <algorithm>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -345,14 +347,8 @@ struct TextAreaNative : Control::Native {
         // The text comes once the font is set: the field lays its text out anew for each font, which
         // costs Wine 1 ms for the licence text.
         SetWindowTextW(hwnd, win32::with_crlf(win32::widen(text)).c_str());
-        // By hand rather than by comctl32's SetWindowSubclass, which costs Wine two round trips to
-        // its server for every message.
-        SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
-        own_procedure = reinterpret_cast<WNDPROC>(
-            SetWindowLongPtrW(hwnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(area_procedure)));
+        subclass.emplace(hwnd, *this);
     }
-
-    ~TextAreaNative() override { SetWindowLongPtrW(hwnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(own_procedure)); }
 
     // True where the paste goes in in pieces; a short one is left to the field.
     bool paste()
@@ -389,22 +385,21 @@ struct TextAreaNative : Control::Native {
         SendMessageW(hwnd, EM_EMPTYUNDOBUFFER, 0, 0);
     }
 
-    static LRESULT CALLBACK area_procedure(HWND window, UINT message, WPARAM wparam, LPARAM lparam)
+    LRESULT subclass_procedure(UINT message, WPARAM wparam, LPARAM lparam)
     {
-        auto& area = *reinterpret_cast<TextAreaNative*>(GetWindowLongPtrW(window, GWLP_USERDATA));
         bool handled = false;
         guarded([&] {
             if (message == WM_PASTE)
-                handled = area.paste();
-            else if (message == paste_next_piece && !area.pasting.empty()) {
-                area.insert_piece();
+                handled = paste();
+            else if (message == paste_next_piece && !pasting.empty()) {
+                insert_piece();
                 handled = true;
             }
         });
-        return handled ? 0 : CallWindowProcW(area.own_procedure, window, message, wparam, lparam);
+        return handled ? 0 : subclass->own(message, wparam, lparam);
     }
 
-    WNDPROC own_procedure = nullptr;
+    std::optional<win32::Subclass<TextAreaNative>> subclass;
     std::wstring pasting;
     std::size_t pasted = 0;
 };
