@@ -2,7 +2,8 @@
 // the least a Win32 program does to show a window like the exercise window at its start, with
 // the same nine standard controls in the same places, the same ones hidden, the start picture
 // read by the system's own loader, the system's default font. Closed, the program ends, as
-// Mirabund.exe does, so that the benchmark sees and ends both alike.
+// Mirabund.exe does, so that the benchmark sees and ends both alike. Started with "empty", it
+// shows the window without controls: the least any window costs, beside which the controls' cost shows.
 #include <windows.h>
 
 namespace {
@@ -24,20 +25,8 @@ HWND control(HWND parent, const wchar_t* window_class, const wchar_t* text, DWOR
     return made;
 }
 
-} // namespace
-
-int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int show)
+void add_controls(HWND window)
 {
-    WNDCLASSW window_class{};
-    window_class.lpfnWndProc = window_procedure;
-    window_class.hInstance = instance;
-    window_class.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
-    window_class.hCursor = LoadCursorW(nullptr, reinterpret_cast<LPCWSTR>(IDC_ARROW));
-    window_class.lpszClassName = L"BareWindow";
-    RegisterClassW(&window_class);
-    HWND window = CreateWindowExW(0, L"BareWindow", L"Bare", WS_OVERLAPPEDWINDOW, 783, 247, 464, 503, nullptr, nullptr,
-                                  instance, nullptr);
-
     HWND picture = control(window, L"STATIC", nullptr, WS_VISIBLE | SS_BITMAP | SS_CENTERIMAGE, {32, 48, 400, 225});
     SendMessageW(
         picture, STM_SETIMAGE, IMAGE_BITMAP,
@@ -56,7 +45,23 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int show)
         HWND item = control(choice, L"BUTTON", items[i], WS_VISIBLE | BS_AUTORADIOBUTTON, {10, 20 + i * 16, 50, 16});
         SendMessageW(item, BM_SETCHECK, i == 0 ? BST_CHECKED : BST_UNCHECKED, 0);
     }
+}
 
+} // namespace
+
+int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR command_line, int show)
+{
+    WNDCLASSW window_class{};
+    window_class.lpfnWndProc = window_procedure;
+    window_class.hInstance = instance;
+    window_class.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
+    window_class.hCursor = LoadCursorW(nullptr, reinterpret_cast<LPCWSTR>(IDC_ARROW));
+    window_class.lpszClassName = L"BareWindow";
+    RegisterClassW(&window_class);
+    HWND window = CreateWindowExW(0, L"BareWindow", L"Bare", WS_OVERLAPPEDWINDOW, 783, 247, 464, 503, nullptr, nullptr,
+                                  instance, nullptr);
+    if (lstrcmpW(command_line, L"empty") != 0)
+        add_controls(window);
     ShowWindow(window, show);
     UpdateWindow(window);
     MSG message;

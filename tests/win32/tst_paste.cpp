@@ -115,6 +115,8 @@ TEST_CASE("every paste into every field inserts the plain text offered, nothing 
                     expected.replace(start, end - start, clipboard.inserted);
                 REQUIRE(put_on_clipboard(window_of(windows.Form1), clipboard.state, long_one));
                 paste(control, route);
+                // A long paste into the licence text arrives in pieces, at the event loop's turns.
+                win32_test::pump_until([&] { return windows.text_of(field).size() == expected.size(); }, 20'000);
                 REQUIRE(GetFocus() == control);
                 CHECK(windows.text_of(field).size() == expected.size());
                 CHECK(windows.text_of(field) == expected);

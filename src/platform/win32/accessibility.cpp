@@ -7,8 +7,9 @@
 #include <oleacc.h>
 #include <uiautomationcore.h>
 
-#include <memory>
+#include <map>
 #include <optional>
+#include <utility>
 
 namespace platform::win32 {
 
@@ -208,36 +209,50 @@ LRESULT answer_object_request(HWND window, WPARAM wparam, const Annotation& anno
     return answer;
 }
 
-const wchar_t* const annotation_property = L"MirabundAccessible";
+// The annotated windows, each with the procedure it had before. They are kept here rather than in
+// window properties, and the windows subclassed by hand rather than with comctl32's
+// SetWindowSubclass, which keeps its chain in a property: Wine asks its server for a window's
+// property, twice for every message to a window so subclassed, which made half of the round
+// trips that Mirabund's start costs beyond a window of plain controls.
+struct Annotated {
+    Annotation annotation;
+    WNDPROC own_procedure = nullptr;
+};
 
-LRESULT CALLBACK annotated_procedure(HWND window, UINT message, WPARAM wparam, LPARAM lparam, UINT_PTR, DWORD_PTR data)
+std::map<HWND, Annotated>& annotated_windows()
 {
-    auto* annotation = reinterpret_cast<Annotation*>(data);
+    static std::map<HWND, Annotated> windows;
+    return windows;
+}
+
+LRESULT CALLBACK annotated_procedure(HWND window, UINT message, WPARAM wparam, LPARAM lparam)
+{
+    auto& windows = annotated_windows();
+    const auto found = windows.find(window);
+    const WNDPROC own = found->second.own_procedure;
     switch (message) {
     case WM_GETOBJECT:
         // The object id comes as a 32-bit value in the wider parameter.
         if (DWORD(lparam) == DWORD(OBJID_CLIENT))
-            if (const LRESULT answer = answer_object_request(window, wparam, *annotation))
+            if (const LRESULT answer = answer_object_request(window, wparam, found->second.annotation))
                 return answer;
         break;
     case WM_NCDESTROY:
-        RemovePropW(window, annotation_property);
-        RemoveWindowSubclass(window, annotated_procedure, 0);
-        delete annotation;
+        SetWindowLongPtrW(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(own));
+        windows.erase(found);
         break;
     }
-    return DefSubclassProc(window, message, wparam, lparam);
+    return CallWindowProcW(own, window, message, wparam, lparam);
 }
 
 // The window's annotation, made and hooked to the window at its first use.
 Annotation& annotation_of(HWND window)
 {
-    if (HANDLE known = GetPropW(window, annotation_property))
-        return *static_cast<Annotation*>(known);
-    auto made = std::make_unique<Annotation>();
-    SetPropW(window, annotation_property, made.get());
-    SetWindowSubclass(window, annotated_procedure, 0, reinterpret_cast<DWORD_PTR>(made.get()));
-    return *made.release();
+    const auto [found, made] = annotated_windows().try_emplace(window);
+    if (made)
+        found->second.own_procedure = reinterpret_cast<WNDPROC>(
+            SetWindowLongPtrW(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(annotated_procedure)));
+    return found->second.annotation;
 }
 
 // UiaRaiseNotificationEvent came with Windows 10 1709; the program must start without it.

@@ -4,11 +4,15 @@
 #include "platform/win32/accessibility.h"
 #include "platform/win32/native.h"
 #include "platform/win32/scale.h"
+#include "platform/win32/subclass.h"
 #include "platform/win32/text.h"
 
 #include <commctrl.h>
 #include <oleacc.h>
 
+#include <algorithm>
+#include <optional>
+#include <string>
 #include <vector>
 
 namespace platform {
@@ -87,8 +91,11 @@ void Control::Native::place(POINT scroll)
 
 void Control::Native::apply_font(HFONT font)
 {
+    // A hidden window is drawn anew when it is shown: redrawing it now would cost Wine a round trip
+    // for each control.
+    const BOOL redraw = IsWindowVisible(form.window());
     for (HWND part : windows())
-        SendMessageW(part, WM_SETFONT, reinterpret_cast<WPARAM>(font), TRUE);
+        SendMessageW(part, WM_SETFONT, reinterpret_cast<WPARAM>(font), redraw);
 }
 
 HFONT Control::Native::current_font() const
@@ -105,8 +112,14 @@ void Control::Native::set_visible(bool show)
 {
     if (!show)
         form.drop_focus_of(*this);
+    // In a hidden window the style alone shows or hides a control: ShowWindow would cost Wine a
+    // change of the control's place with its messages and round trips, for nothing on the screen.
+    const bool on_screen = IsWindowVisible(form.window());
     for (HWND part : windows())
-        ShowWindow(part, show ? SW_SHOWNA : SW_HIDE);
+        if (on_screen)
+            ShowWindow(part, show ? SW_SHOWNA : SW_HIDE);
+        else
+            win32::set_style_bit(part, WS_VISIBLE, show);
     form.controls_changed();
 }
 
@@ -301,6 +314,30 @@ struct RadioGroupNative : Control::Native {
 
 // ---- Multi-line text field ------------------------------------------------------------------
 
+// Wine's multi-line field lays out every line it is given before it answers again: about half a
+// second for each megabyte in lines, and far longer for one long line that it wraps (100 KB:
+// 3 s). A long paste therefore goes in in pieces, one at each turn of the event loop, so that
+// the program answers in between; the whole text arrives, each piece where the caret is, as the
+// one before left it.
+constexpr std::size_t paste_piece = 8192;
+constexpr UINT paste_next_piece = WM_APP;
+
+// The clipboard's text up to its first NUL, as the field's own paste takes it; empty where there
+// is none.
+std::wstring clipboard_text(HWND owner)
+{
+    std::wstring text;
+    if (!OpenClipboard(owner))
+        return text;
+    if (const HANDLE memory = GetClipboardData(CF_UNICODETEXT))
+        if (const auto* locked = static_cast<const wchar_t*>(GlobalLock(memory))) {
+            text.assign(locked, wcsnlen(locked, GlobalSize(memory) / sizeof(wchar_t)));
+            GlobalUnlock(memory);
+        }
+    CloseClipboard();
+    return text;
+}
+
 struct TextAreaNative : Control::Native {
     TextAreaNative(Form& owner, Rect place, const char* design_name, std::string_view text)
         : Native(owner, place, design_name)
@@ -313,7 +350,61 @@ struct TextAreaNative : Control::Native {
         // The text comes once the font is set: the field lays its text out anew for each font, which
         // costs Wine 1 ms for the licence text.
         SetWindowTextW(hwnd, win32::with_crlf(win32::widen(text)).c_str());
+        subclass.emplace(hwnd, *this);
     }
+
+    // True where the paste goes in in pieces; a short one is left to the field.
+    bool paste()
+    {
+        std::wstring text = clipboard_text(hwnd);
+        if (pasting.empty() && text.size() <= paste_piece)
+            return false;
+        const bool started = pasting.empty();
+        pasting.erase(0, pasted);
+        pasting += text;
+        pasted = 0;
+        if (started)
+            insert_piece();
+        return true;
+    }
+
+    // A line break or a character of two units is never torn apart.
+    void insert_piece()
+    {
+        std::size_t length = std::min(paste_piece, pasting.size() - pasted);
+        const wchar_t last = pasting[pasted + length - 1];
+        if (pasted + length < pasting.size() && (last == L'\r' || IS_HIGH_SURROGATE(last)))
+            ++length;
+        const std::wstring piece = pasting.substr(pasted, length);
+        pasted += length;
+        SendMessageW(hwnd, EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>(piece.c_str()));
+        if (pasted < pasting.size()) {
+            PostMessageW(hwnd, paste_next_piece, 0, 0);
+            return;
+        }
+        std::wstring().swap(pasting);
+        pasted = 0;
+        // Undoing would take back the last piece alone.
+        SendMessageW(hwnd, EM_EMPTYUNDOBUFFER, 0, 0);
+    }
+
+    LRESULT subclass_procedure(UINT message, WPARAM wparam, LPARAM lparam)
+    {
+        bool handled = false;
+        guarded([&] {
+            if (message == WM_PASTE)
+                handled = paste();
+            else if (message == paste_next_piece && !pasting.empty()) {
+                insert_piece();
+                handled = true;
+            }
+        });
+        return handled ? 0 : subclass->own(message, wparam, lparam);
+    }
+
+    std::optional<win32::Subclass<TextAreaNative>> subclass;
+    std::wstring pasting;
+    std::size_t pasted = 0;
 };
 
 template <class Kind>

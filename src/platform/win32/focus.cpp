@@ -10,12 +10,6 @@ namespace platform {
 
 namespace {
 
-void set_style_bit(HWND window, LONG_PTR bit, bool on)
-{
-    const LONG_PTR style = GetWindowLongPtrW(window, GWL_STYLE);
-    SetWindowLongPtrW(window, GWL_STYLE, on ? style | bit : style & ~bit);
-}
-
 bool can_take_focus(HWND window)
 {
     return window && IsWindowVisible(window) && IsWindowEnabled(window);
@@ -65,7 +59,7 @@ void Form::Native::set_tab_order(const std::vector<Control::Native*>& order)
                 SetWindowPos(part, after ? after : HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
             after = part;
         }
-        set_style_bit(control->tab_stop(), WS_TABSTOP, true);
+        win32::set_style_bit(control->tab_stop(), WS_TABSTOP, true);
     }
 }
 

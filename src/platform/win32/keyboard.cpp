@@ -44,6 +44,10 @@ bool held(int key)
 // it.
 bool keyboard_interface(MSG& message)
 {
+    // Only the keyboard's messages concern the dialog manager; finding the window and the focus
+    // for each of the others would cost Wine round trips for nothing.
+    if (message.message < WM_KEYFIRST || message.message > WM_KEYLAST)
+        return false;
     Form::Native* form = program_window_of(message.hwnd);
     if (!form)
         return false;

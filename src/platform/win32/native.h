@@ -132,6 +132,9 @@ Form::Native* main_window();
 void set_design_name(HWND window, const std::wstring& name);
 void clear_design_name(HWND window);
 
+// Sets or clears one bit of the window's style, as a style of its creation would have it.
+void set_style_bit(HWND window, LONG_PTR bit, bool on);
+
 } // namespace win32
 
 } // namespace platform

@@ -29,6 +29,18 @@ RECT scaled(const Rect& designed)
 
 namespace {
 
+// Texts are measured in a context of the screen's kind made once, rather than in the screen's own:
+// each GetDC of the screen costs Wine a few round trips to its server, and the windows' building
+// measures often.
+HDC measuring_dc()
+{
+    static const struct Measuring {
+        ~Measuring() { DeleteDC(dc); }
+        const HDC dc = CreateCompatibleDC(nullptr);
+    } measuring;
+    return measuring.dc;
+}
+
 Font make_font(const platform::Font& font, const wchar_t* face, BYTE character_set)
 {
     LOGFONTW description{};
@@ -52,13 +64,12 @@ struct Realized {
 
 Realized realized(HFONT font)
 {
-    ScreenDc screen;
-    Selected selected(screen.get(), font);
+    Selected selected(measuring_dc(), font);
     Realized made;
     TEXTMETRICW metrics{};
-    GetTextMetricsW(screen.get(), &metrics);
+    GetTextMetricsW(measuring_dc(), &metrics);
     made.character_height = int(metrics.tmHeight - metrics.tmInternalLeading);
-    GetTextFaceW(screen.get(), LF_FACESIZE, made.face);
+    GetTextFaceW(measuring_dc(), LF_FACESIZE, made.face);
     return made;
 }
 
@@ -94,10 +105,9 @@ HFONT font_for(const platform::Font& font)
 
 SIZE text_extent(HFONT font, std::wstring_view text)
 {
-    ScreenDc screen;
-    Selected selected(screen.get(), font);
+    Selected selected(measuring_dc(), font);
     RECT extent{0, 0, 0, 0};
-    DrawTextW(screen.get(), text.data(), int(text.size()), &extent, DT_CALCRECT | DT_SINGLELINE | DT_NOPREFIX);
+    DrawTextW(measuring_dc(), text.data(), int(text.size()), &extent, DT_CALCRECT | DT_SINGLELINE | DT_NOPREFIX);
     return {extent.right - extent.left, extent.bottom - extent.top};
 }
 

@@ -6,6 +6,7 @@
 
 #include "platform/win32/accessibility.h"
 #include "platform/win32/native.h"
+#include "platform/win32/subclass.h"
 #include "platform/win32/text.h"
 
 #include <commctrl.h>
@@ -22,13 +23,11 @@ struct TextFieldNative : Control::Native {
         : Native(owner, place, design_name)
     {
         adopt(make_window(WC_EDITW, WS_VISIBLE | WS_GROUP | ES_LEFT | ES_AUTOHSCROLL, WS_EX_CLIENTEDGE, L""));
-        SetWindowSubclass(hwnd, field_procedure, 0, reinterpret_cast<DWORD_PTR>(this));
         win32::set_accessible_role(hwnd, ROLE_SYSTEM_TEXT);
+        subclass.emplace(hwnd, *this);
         // No length limit: EDIT takes at most 30000 or 32767 characters until told otherwise.
         SendMessageW(hwnd, EM_SETLIMITTEXT, 0, 0);
     }
-
-    ~TextFieldNative() override { RemoveWindowSubclass(hwnd, field_procedure, 0); }
 
     // Whatever EN_CHANGE reports, the event runs only when the text differs from the last one
     // seen: typing a character over the same selected character is no change.
@@ -74,26 +73,24 @@ struct TextFieldNative : Control::Native {
         return nullptr;
     }
 
-    static LRESULT CALLBACK field_procedure(HWND window, UINT message, WPARAM wparam, LPARAM lparam, UINT_PTR,
-                                            DWORD_PTR self)
+    LRESULT subclass_procedure(UINT message, WPARAM wparam, LPARAM lparam)
     {
-        auto& field = *reinterpret_cast<TextFieldNative*>(self);
         switch (message) {
         case WM_LBUTTONDOWN: {
             // The click sets the focus inside the default handling, before it places the caret.
-            field.clicking = true;
-            const LRESULT result = DefSubclassProc(window, message, wparam, lparam);
-            field.clicking = false;
+            clicking = true;
+            const LRESULT result = subclass->own(message, wparam, lparam);
+            clicking = false;
             return result;
         }
         case WM_SETFOCUS: {
-            const LRESULT result = DefSubclassProc(window, message, wparam, lparam);
-            if (!field.clicking)
-                SendMessageW(window, EM_SETSEL, 0, -1);
+            const LRESULT result = subclass->own(message, wparam, lparam);
+            if (!clicking)
+                SendMessageW(hwnd, EM_SETSEL, 0, -1);
             return result;
         }
         }
-        return DefSubclassProc(window, message, wparam, lparam);
+        return subclass->own(message, wparam, lparam);
     }
 
     Handler change;
@@ -104,6 +101,7 @@ struct TextFieldNative : Control::Native {
     std::optional<win32::Brush> background;
     COLORREF background_colour = 0;
     COLORREF text_colour = 0;
+    std::optional<win32::Subclass<TextFieldNative>> subclass;
 };
 
 TextFieldNative& field_of(const TextField& field)

@@ -54,6 +54,12 @@ void clear_design_name(HWND window)
         GlobalDeleteAtom(atom);
 }
 
+void set_style_bit(HWND window, LONG_PTR bit, bool on)
+{
+    const LONG_PTR style = GetWindowLongPtrW(window, GWL_STYLE);
+    SetWindowLongPtrW(window, GWL_STYLE, on ? style | bit : style & ~bit);
+}
+
 } // namespace win32
 
 namespace {
