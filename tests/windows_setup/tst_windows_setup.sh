@@ -25,85 +25,16 @@ done
 [ -n "${WINEPREFIX:-}" ] || { echo "run under tests/harness/on_wine.sh, which gives the test a Wine prefix" >&2; exit 1; }
 
 # For its helpers (fail, wait_for, viewable) and a folder of the test's own; on_wine.sh gave the
-# prefix, the home, the X server and Openbox.
+# prefix, the home, the X server and Openbox. setup_support.sh: the prefix's snapshots, the Apps
+# entry, the shortcuts and the first window.
 source "$here/../harness/x_server.sh"
+source "$here/setup_support.sh"
 
 if [ -z "$read_link" ]; then
     read_link=$work/read_link.exe
     x86_64-w64-mingw32-g++-posix -std=c++20 -O2 -static -municode "$here/read_link.cpp" -o "$read_link" \
         -lole32 -luuid || fail "read_link.cpp does not build"
 fi
-
-windows_path() { winepath -w "$1" 2>/dev/null | tr -d '\r'; }
-unix_path() { winepath -u "$1" 2>/dev/null | tr -d '\r'; }
-# A value of the Apps entry under the registry root $1 (HKCU, HKLM): a text as it stands, a number
-# as 0x…, nothing where there is none. Exported, since reg query speaks the console's code page.
-apps_value() {
-    wine reg export "$1\\Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Mirabund" "$work/apps.reg" /y \
-        >/dev/null 2>&1 || return 0
-    iconv -f UTF-16LE -t UTF-8 "$work/apps.reg" | tr -d '\r' | awk -v name="\"$2\"=" '
-        index($0, name) == 1 {
-            value = substr($0, length(name) + 1)
-            if (value ~ /^dword:/) { print "0x" substr(value, 7); next }
-            value = substr(value, 2, length(value) - 2)
-            gsub(/\\\\/, "\001", value); gsub(/\\"/, "\"", value); gsub(/\001/, "\\", value)
-            print value
-        }'
-}
-
-# What the prefix holds, its files and its registry, into the folder $1. Left out are the user's
-# temporary files: an NSIS uninstaller runs from a copy of itself there, so that it can remove its
-# own file, and that copy stays until Windows empties the folder. Left out of the registry is what
-# Wine writes anew whenever a program starts: the device classes of the display adapters and
-# monitors, which its display driver fills, and HKLM\HARDWARE, which Windows too makes anew at
-# every start (Wine puts each processor's present clock there, "~MHz"). Registry keys are
-# compared in upper case, as Windows compares them: Wine spells the last one "Hardware".
-snapshot() {
-    mkdir -p "$1"
-    wineserver -w
-    (cd "$WINEPREFIX/drive_c" && find . -path "./users/$user/Temp" -prune -o -path "./users/$user/AppData/Local/Temp" -prune \
-         -o -printf '%y %p\n' | LC_ALL=C sort) >"$1/files"
-    for root in HKCU HKLM; do
-        wine reg export "$root" "$1/$root.reg" /y >/dev/null 2>&1 || fail "reg export $root"
-        iconv -f UTF-16LE -t UTF-8 "$1/$root.reg" | tr -d '\r' |
-            awk '/^\[/ { key = toupper($0) } key !~ /CONTROL\\CLASS\\\{4D36E96[8E]-E325-11CE-BFC1-08002BE10318\}|^\[HKEY_LOCAL_MACHINE\\HARDWARE\\/' >"$1/$root.txt"
-    done
-    wineserver -w
-}
-
-# Whether the prefix's files and registry are as the snapshot $1 holds them, but for the lines of
-# the files list that match $2; else what differs. The user's folder for programs,
-# %LOCALAPPDATA%\Programs, which Windows keeps as one of its known folders, stays once made.
-same_as() {
-    snapshot "$work/now"
-    local except="^d ./users/$user/AppData/Local/Programs\$${2:+\|$2}"
-    diff <(grep -v -e "$except" "$1/files") <(grep -v -e "$except" "$work/now/files") &&
-        diff "$1/HKCU.txt" "$work/now/HKCU.txt" && diff "$1/HKLM.txt" "$work/now/HKLM.txt"
-}
-
-# Starts the Windows command line $@ and judges the first window titled "Mirabund": the exercise
-# window (at least 400 pixels high), alone, or else the error box. Prints "window" or
-# "error box", and ends the program. Wine starts in a folder without bilder, so that only the
-# working directory that the command gives can lead the program to its pictures.
-first_window() {
-    (cd "$work" && wine "$@" >/dev/null 2>&1) &
-    wait_for "window titled Mirabund" '[ -n "$(viewable Mirabund)" ]'
-    sleep 1
-    local windows height
-    windows=$(viewable Mirabund)
-    height=$(xwininfo -id "$(head -1 <<<"$windows")" | awk '/Height:/ { print $2 }')
-    if [ "$(wc -l <<<"$windows")" -eq 1 ] && [ "$height" -ge 400 ]; then echo window; else echo "error box"; fi
-    wine taskkill /f /im Mirabund.exe >/dev/null 2>&1 || true
-    wineserver -w
-}
-
-# The shortcut $1 (a Windows path) read back: it starts $2\Mirabund.exe in $2, with its icon.
-check_shortcut() {
-    local link
-    link=$(wine "$read_link" "$1" 2>/dev/null | tr -d '\r') || fail "read_link cannot read $1"
-    [ "$link" = "$(printf 'target=%s\ndirectory=%s\nicon=%s,0\narguments=' "$2\\Mirabund.exe" "$2" "$2\\Mirabund.exe")" ] ||
-        fail "the shortcut $1 reads back as: $link"
-}
 
 # Runs the Apps entry's quiet uninstall under the root $1 (HKCU if not given), "C:\...\Uninstall.exe"
 # and its options, as Windows does.
