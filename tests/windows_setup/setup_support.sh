@@ -20,10 +20,9 @@ apps_value() {
         }'
 }
 
-# What the prefix holds, its files and its registry, into the folder $1. Left out are the user's
-# temporary files: an NSIS uninstaller runs from a copy of itself there, so that it can remove its
-# own file, and that copy stays until Windows empties the folder. Left out of the registry is what
-# Wine writes anew whenever a program starts: the device classes of the display adapters and
+# What the prefix holds, its files and its registry, into the folder $1, the user's temporary files
+# included (the setup's quiet uninstall leaves no copy of itself there). Left out of the registry
+# is what Wine writes anew whenever a program starts: the device classes of the display adapters and
 # monitors, which its display driver fills, and HKLM\HARDWARE, which Windows too makes anew at
 # every start (Wine puts each processor's present clock there, "~MHz"). Registry keys are
 # compared in upper case, as Windows compares them: Wine spells the last one "Hardware". Left out
@@ -32,8 +31,7 @@ apps_value() {
 snapshot() {
     mkdir -p "$1"
     wineserver -w
-    (cd "$WINEPREFIX/drive_c" && find . -path "./users/$user/Temp" -prune -o -path "./users/$user/AppData/Local/Temp" -prune \
-         -o -printf '%y %p\n' | LC_ALL=C sort) >"$1/files"
+    (cd "$WINEPREFIX/drive_c" && find . -printf '%y %p\n' | LC_ALL=C sort) >"$1/files"
     for root in HKCU HKLM; do
         wine reg export "$root" "$1/$root.reg" /y >/dev/null 2>&1 || fail "reg export $root"
         iconv -f UTF-16LE -t UTF-8 "$1/$root.reg" | tr -d '\r' |
@@ -80,3 +78,24 @@ check_shortcut() {
         fail "the shortcut $1 reads back as: $link"
 }
 
+
+# Runs the Apps entry's quiet uninstall under the root $1 as a school's batch file runs it: the
+# command as it stands, on a line of its own, in the batch file's code page. The batch file's next
+# lines note the exit code, which must be 0, and list what is left of the folder $2 (dir /b /s)
+# for left_over to print: the uninstall has to be finished when it returns.
+uninstall() {
+    local command here_now
+    command=$(apps_value "$1" QuietUninstallString)
+    [ -n "$command" ] || fail "no quiet uninstall in the Apps entry"
+    here_now=$(windows_path "$work")
+    rm -f "$work/code.txt" "$work/left.txt"
+    printf '%s\r\n' '@echo off' "$command" "echo %ERRORLEVEL%>\"$here_now\\code.txt\"" \
+        "dir /b /s \"$2\" >\"$here_now\\left.txt\" 2>nul" | iconv -f UTF-8 -t CP850 >"$work/uninstall.bat"
+    # cmd's own exit code is that of dir, which finds nothing where all is gone.
+    (cd "$work" && wine cmd /c uninstall.bat >/dev/null 2>&1) || true
+    [ "$(tr -d '\r ' <"$work/code.txt")" = 0 ] || fail "the quiet uninstall '$command' ended with code $(cat "$work/code.txt")"
+    wineserver -w
+}
+# Wine's cmd reads the batch file in the OEM code page (850, or 437, with the same umlauts) and
+# writes a redirected dir in the ANSI one (1252).
+left_over() { iconv -f CP1252 -t UTF-8 "$work/left.txt" | tr -d '\r'; }

@@ -165,11 +165,8 @@ beside_setup)
     [ "$(apps_value HKCU DisplayName)" = Mirabund ] || fail "the package took the setup's Apps entry"
     [ "$(first_window start /d "$(windows_path "$own")" "$(windows_path "$own/Mirabund.exe")")" = window ] ||
         fail "the setup's Mirabund shows the error box"
-    command=$(apps_value HKCU QuietUninstallString)
-    [[ $command =~ ^\"([^\"]+)\"\ (.*)$ ]] || fail "no quiet uninstall in the setup's Apps entry: '$command'"
-    # shellcheck disable=SC2086 # the options are words
-    wine "${BASH_REMATCH[1]}" ${BASH_REMATCH[2]} || fail "the setup's silent uninstall failed"
-    wineserver -w
+    uninstall HKCU "$(windows_path "$own")"
+    [ -z "$(left_over)" ] || fail "the setup's quiet uninstall left files"
     check_removed
     ;;
 *) fail "no scenario $scenario" ;;

@@ -36,17 +36,6 @@ if [ -z "$read_link" ]; then
         -lole32 -luuid || fail "read_link.cpp does not build"
 fi
 
-# Runs the Apps entry's quiet uninstall under the root $1 (HKCU if not given), "C:\...\Uninstall.exe"
-# and its options, as Windows does.
-uninstall() {
-    local command
-    command=$(apps_value "${1:-HKCU}" QuietUninstallString)
-    [[ $command =~ ^\"([^\"]+)\"\ (.*)$ ]] || fail "no quiet uninstall in the Apps entry: '$command'"
-    # shellcheck disable=SC2086 # the options are words
-    wine "${BASH_REMATCH[1]}" ${BASH_REMATCH[2]} || fail "the silent uninstall failed"
-    wineserver -w
-}
-
 user=$(id -un)
 snapshot "$work/before"
 
@@ -65,7 +54,7 @@ check_shortcut "$start_menu\\Mirabund.lnk" "$folder"
 [ ! -e "$(unix_path "$(windows_path "$WINEPREFIX/drive_c/users/$user/Desktop")")/Mirabund.lnk" ] ||
     fail "a desktop shortcut that nobody asked for"
 for value in "DisplayName=Mirabund" "DisplayIcon=$folder\\Mirabund.exe,0" "Publisher=Lena und Tom Birkholz" \
-             "InstallLocation=$folder" "QuietUninstallString=\"$folder\\Uninstall.exe\" /CurrentUser /S"; do
+             "InstallLocation=$folder"; do
     [ "$(apps_value HKCU "${value%%=*}")" = "${value#*=}" ] ||
         fail "Apps entry ${value%%=*} is '$(apps_value HKCU "${value%%=*}")', not '${value#*=}'"
 done
@@ -76,8 +65,11 @@ grep -qE '^[0-9]\.[0-9]+\.[0-9]+$' <<<"$(apps_value HKCU DisplayVersion)" || fai
 [ "$(first_window start "$start_menu\\Mirabund.lnk")" = window ] ||
     fail "started from the Start-menu shortcut, Mirabund shows the error box"
 
-uninstall
-[ ! -e "$installed" ] || fail "$folder is left after the uninstall"
+[ "$(apps_value HKCU QuietUninstallString)" = \
+  "\"C:\\windows\\system32\\cmd.exe\" /c \"\"$folder\\Uninstall.exe\" /CurrentUser /S _?=$folder && del \"$folder\\Uninstall.exe\" && (rd \"$folder\" 2>nul || (call ))\"" ] ||
+    fail "the Apps entry's quiet uninstall is '$(apps_value HKCU QuietUninstallString)'"
+uninstall HKCU "$folder"
+[ -z "$(left_over)" ] || fail "$folder is left when the quiet uninstall returns"
 same_as "$work/before" || fail "after the uninstall, the prefix differs from before the install (above)"
 
 # Into a folder of blanks and umlauts, with a desktop shortcut; then over itself.
@@ -99,7 +91,9 @@ wine "$setup" /S || fail "installing over the installed version failed"
 wineserver -w
 [ -f "$installed/Mirabund.exe" ] || fail "installed over itself, Mirabund is gone from $folder"
 check_shortcut "$desktop\\Mirabund.lnk" "$folder"
-uninstall
+uninstall HKCU "$folder"
+[ "$(left_over)" = "$folder\bilder"$'\n'"$folder\bilder\eigene_drei.bmp" ] ||
+    fail "when the quiet uninstall returns, $folder holds more than the user's own picture: $(left_over)"
 [ "$(cd "$WINEPREFIX/drive_c/Schule" && find . | LC_ALL=C sort | paste -sd' ')" = \
   ". ./Übungen für Kinder ./Übungen für Kinder/Mirabund ./Übungen für Kinder/Mirabund/bilder ./Übungen für Kinder/Mirabund/bilder/eigene_drei.bmp" ] ||
     fail "the uninstall removed the user's own picture, or left more than it"
@@ -113,7 +107,8 @@ check_shortcut "$(windows_path "$WINEPREFIX/drive_c/ProgramData/Microsoft/Window
     'C:\Program Files\Mirabund'
 [ -z "$(apps_value HKCU DisplayName)" ] && [ "$(apps_value HKLM DisplayName)" = Mirabund ] ||
     fail "for all users, the Apps entry is not the machine's"
-uninstall HKLM
+uninstall HKLM 'C:\Program Files\Mirabund'
+[ -z "$(left_over)" ] || fail "the uninstall for all users left files"
 same_as "$work/before" '^. ./Schule' || fail "after the uninstall for all users, the prefix differs from before (above)"
 
 # The portable folder, unpacked onto "a USB stick" and started in its own folder, as Explorer does.
