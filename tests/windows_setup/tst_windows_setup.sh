@@ -2,9 +2,11 @@
 # The Windows setup and the portable zip under Wine, in a Wine prefix of the test's own, on an X
 # server of its own with Openbox, which tests/harness/on_wine.sh gives it:
 #   on_wine.sh tst_windows_setup.sh <Mirabund-…-Setup.exe> <Mirabund-…-portable.zip> [read_link.exe]
-# A silent install as the user: the files, the Start-menu shortcut read back through the shell's
-# link interface, the Apps entry, and Mirabund started from the shortcut opens its window without
-# an error box; a silent uninstall leaves the prefix's files and registry as before the install.
+# First the setup's window title on its first two pages. A silent install as the user: the files,
+# the Start-menu shortcut read back through the shell's link interface, the Apps entry, and
+# Mirabund started from the shortcut opens its window without an error box; the quiet uninstall,
+# run as a batch file runs it, has finished when it returns and leaves the prefix's files and
+# registry as before the install.
 # Then into a folder with blanks and umlauts, with a desktop shortcut, installed once more over
 # itself: a picture of the user's own in its bilder stays when it is removed. Last, the portable
 # folder, unpacked, starts in its own folder with its pictures, and from another folder it shows
@@ -17,7 +19,7 @@ here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 setup=$(realpath "$1")
 zip=$(realpath "$2")
 read_link=${3:-}
-for tool in wine xwininfo xprop unzip; do
+for tool in wine xwininfo xprop xdotool import unzip; do
     command -v "$tool" >/dev/null || { echo "SKIP: $tool is missing"; exit 77; }
 done
 [ -n "$read_link" ] || command -v x86_64-w64-mingw32-g++-posix >/dev/null ||
@@ -37,6 +39,23 @@ if [ -z "$read_link" ]; then
 fi
 
 user=$(id -un)
+# The setup's window is titled "Installation von Mirabund", on the welcome page and on the licence
+# page, without the blank that NSIS's pages add: the X window of exactly that title.
+setup_window() { xwininfo -root -tree | awk -F' "Installation von Mirabund": ' 'NF == 2 && !found { print $1; found = 1 }' | tr -d ' '; }
+(cd "$work" && wine "$setup" >/dev/null 2>&1) &
+wait_for "setup titled 'Installation von Mirabund'" '[ -n "$(setup_window)" ]'
+window=$(setup_window)
+# A page is drawn when two looks at the window, one wait apart, see the same pixels.
+page() { import -window "$window" rgb:- 2>/dev/null | md5sum; }
+drawn() { local now; now=$(page); [ "$now" = "${last:-}" ] && [ "$now" != "${1:-}" ]; local same=$?; last=$now; return $same; }
+wait_for "the welcome page drawn" drawn
+welcome=$last
+xdotool key --window "$window" Return
+wait_for "the licence page" 'drawn "$welcome"'
+[ "$(setup_window)" = "$window" ] || fail "on the licence page, the setup is titled $(xprop -id "$window" WM_NAME)"
+wine taskkill /f /im "$(basename "$setup")" >/dev/null 2>&1 || true
+wineserver -w
+# Killed, the setup leaves its helpers in the user's temporary files: the snapshot comes after.
 snapshot "$work/before"
 
 # A silent install as the user, into the default folder.
