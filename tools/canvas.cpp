@@ -1,8 +1,15 @@
 #include "canvas.h"
 
+#include "core/bitmap_writer.h"
+
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
+#include <cstring>
+#include <fstream>
 #include <numbers>
+#include <stdexcept>
+#include <string>
 
 namespace pictures {
 
@@ -163,6 +170,27 @@ void Canvas::blend(int x, int y, Rgb colour, double amount)
         return std::uint8_t(std::lround(under + (over - under) * amount));
     };
     p = {mix(p.r, colour.r), mix(p.g, colour.g), mix(p.b, colour.b)};
+}
+
+void write_bmp(const std::filesystem::path& path, const Canvas& canvas)
+{
+    std::vector<std::uint32_t> values;
+    for (int y = canvas.height() - 1; y >= 0; --y) {
+        for (int x = 0; x < canvas.width(); ++x) {
+            const Rgb p = canvas.pixel(x, y);
+            values.push_back(std::uint32_t{p.r} << 16 | std::uint32_t{p.g} << 8 | p.b);
+        }
+    }
+    core::BitmapFile picture;
+    picture.width = canvas.width();
+    picture.height = canvas.height();
+    picture.pixels = core::pack_rows(values, canvas.width(), 24);
+    const std::vector<std::uint8_t> bytes = core::write_bitmap(picture);
+    std::ofstream file(path, std::ios::binary | std::ios::trunc);
+    file.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+    file.close();
+    if (!file)
+        throw std::runtime_error("cannot write " + path.string() + ": " + std::strerror(errno));
 }
 
 } // namespace pictures

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <vector>
 
@@ -65,5 +66,9 @@ private:
     int m_height;
     std::vector<Rgb> m_pixels;
 };
+
+// The canvas as a Windows bitmap file of 24 bits a pixel, rows bottom-up, written with the
+// program's own bitmap writer. Throws std::runtime_error naming the file when it cannot be written.
+void write_bmp(const std::filesystem::path& path, const Canvas& canvas);
 
 } // namespace pictures

@@ -1,27 +1,18 @@
 // Writes the program's icon resource, "MAINICON", from the window icon's picture: one 32 × 32
 // image in 16 colours (the standard palette of 16-colour Windows), with an empty AND mask, so
 // that no pixel is transparent.
-#include <array>
+#include "icon_picture.h"
+
 #include <cstdint>
 #include <cstdio>
-#include <cstring>
 #include <fstream>
-#include <map>
-#include <sstream>
 #include <string>
 #include <vector>
 
-#include "mainicon.xpm"
-
 namespace {
 
-constexpr int size = 32;
-
-// 0xRRGGBB, in the order of the 16-colour palette.
-constexpr std::array<std::uint32_t, 16> palette{
-    0x000000, 0x800000, 0x008000, 0x808000, 0x000080, 0x800080, 0x008080, 0xc0c0c0,
-    0x808080, 0xff0000, 0x00ff00, 0xffff00, 0x0000ff, 0xff00ff, 0x00ffff, 0xffffff,
-};
+using icon_picture::palette;
+using icon_picture::size;
 
 class Bytes {
 public:
@@ -38,42 +29,6 @@ public:
     }
     std::string data;
 };
-
-// The picture as indices into the palette, rows from the top; empty when the picture is not
-// 32 × 32 or uses a colour outside the palette.
-std::vector<int> indexed_picture()
-{
-    int width = 0, height = 0, colours = 0, per_pixel = 0;
-    std::istringstream(mainicon_xpm[0]) >> width >> height >> colours >> per_pixel;
-    if (width != size || height != size || per_pixel != 1)
-        return {};
-    std::map<char, int> index_of;
-    for (int colour = 0; colour < colours; ++colour) {
-        const char* line = mainicon_xpm[1 + colour];
-        const char* hash = std::strchr(line, '#');
-        if (!hash)
-            return {};
-        const std::uint32_t rgb = std::uint32_t(std::stoul(hash + 1, nullptr, 16));
-        int found = -1;
-        for (int entry = 0; entry < int(palette.size()); ++entry)
-            if (palette[std::size_t(entry)] == rgb)
-                found = entry;
-        if (found < 0)
-            return {};
-        index_of[line[0]] = found;
-    }
-    std::vector<int> pixels;
-    for (int row = 0; row < size; ++row) {
-        const char* line = mainicon_xpm[1 + colours + row];
-        for (int column = 0; column < size; ++column) {
-            const auto entry = index_of.find(line[column]);
-            if (entry == index_of.end())
-                return {};
-            pixels.push_back(entry->second);
-        }
-    }
-    return pixels;
-}
 
 std::string icon_file(const std::vector<int>& pixels)
 {
@@ -125,7 +80,7 @@ int main(int argc, char* argv[])
         std::fprintf(stderr, "usage: make_ico OUTPUT.ico\n");
         return 2;
     }
-    const std::vector<int> pixels = indexed_picture();
+    const std::vector<int> pixels = icon_picture::indexed_picture();
     if (pixels.empty()) {
         std::fprintf(stderr, "make_ico: the icon is not 32 x 32 in the 16-colour palette\n");
         return 1;

@@ -2,21 +2,16 @@
 
 #include "block_font.h"
 #include "canvas.h"
-#include "core/bitmap_writer.h"
 #include "core/rules.h"
 
 #include <algorithm>
 #include <array>
-#include <cerrno>
 #include <cmath>
-#include <cstring>
 #include <exception>
 #include <filesystem>
-#include <fstream>
 #include <iostream>
 #include <numbers>
 #include <random>
-#include <stdexcept>
 #include <string>
 
 using namespace pictures;
@@ -335,29 +330,6 @@ Canvas final_reward_picture()
     for (const Point place : star_places)
         draw_star(canvas, place, 14);
     return canvas;
-}
-
-// The canvas as a Windows bitmap file of 24 bits a pixel, rows bottom-up. Throws
-// std::runtime_error naming the file when it cannot be written.
-void write_bmp(const std::filesystem::path& path, const Canvas& canvas)
-{
-    std::vector<std::uint32_t> values;
-    for (int y = canvas.height() - 1; y >= 0; --y) {
-        for (int x = 0; x < canvas.width(); ++x) {
-            const Rgb p = canvas.pixel(x, y);
-            values.push_back(std::uint32_t{p.r} << 16 | std::uint32_t{p.g} << 8 | p.b);
-        }
-    }
-    core::BitmapFile picture;
-    picture.width = canvas.width();
-    picture.height = canvas.height();
-    picture.pixels = core::pack_rows(values, canvas.width(), 24);
-    const std::vector<std::uint8_t> bytes = core::write_bitmap(picture);
-    std::ofstream file(path, std::ios::binary | std::ios::trunc);
-    file.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
-    file.close();
-    if (!file)
-        throw std::runtime_error("cannot write " + path.string() + ": " + std::strerror(errno));
 }
 
 // The file that the exercise loads for a picture, in the directory given. The exercise's paths

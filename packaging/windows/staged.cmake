@@ -27,4 +27,20 @@ if(CPACK_GENERATOR STREQUAL "NSIS")
         string(APPEND commands "    RMDir \"$INSTDIR\\${folder}\"\n")
     endforeach()
     file(WRITE ${CPACK_TOPLEVEL_DIRECTORY}/uninstall_files.nsh "${commands}")
+
+    # The size of the installation as the directory page names it, in German notation: "5,4 MB".
+    set(bytes 0)
+    foreach(file IN LISTS files)
+        file(SIZE ${CPACK_TEMPORARY_DIRECTORY}/${file} size)
+        math(EXPR bytes "${bytes} + ${size}")
+    endforeach()
+    math(EXPR tenths "(${bytes} * 10 + 524288) / 1048576")
+    math(EXPR whole "${tenths} / 10")
+    math(EXPR tenth "${tenths} % 10")
+    file(WRITE ${CPACK_TOPLEVEL_DIRECTORY}/size.nsh "!define SIZE_TEXT \"${whole},${tenth} MB\"\n")
+
+    # The setup stores the time of its welcome picture too: a copy of it gets the same time.
+    file(COPY_FILE ${CPACK_MIRABUND_SETUP_PICTURE} ${CPACK_TOPLEVEL_DIRECTORY}/setup_picture.bmp)
+    execute_process(COMMAND touch -d @${file_time} ${CPACK_TOPLEVEL_DIRECTORY}/setup_picture.bmp
+                    COMMAND_ERROR_IS_FATAL ANY)
 endif()
