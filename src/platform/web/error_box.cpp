@@ -1,0 +1,129 @@
+// The error box: a modal alert dialog in the page with the stop sign and OK, captioned with the
+// program's name. While it shows, the rest of the page takes no input; after OK the focus goes
+// back to where it was. The page cannot wait for OK, so boxes that come meanwhile wait their turn.
+#include "platform/error_box.h"
+
+#include "core/titles.h"
+#include "platform/web/error_box.h"
+#include "platform/web/native.h"
+
+#include <deque>
+#include <utility>
+#include <vector>
+
+namespace platform::web {
+
+std::string application_title()
+{
+    return core::application_title(MIRABUND_PROGRAM_FILE);
+}
+
+namespace {
+
+struct Boxes {
+    val dialog = val::null();
+    val text = val::null();
+    val focus_before = val::null();
+    std::deque<std::string> waiting;
+    std::vector<std::function<void()>> after_last;
+};
+
+Boxes& boxes()
+{
+    static Boxes all;
+    return all;
+}
+
+void show_next();
+
+void closed()
+{
+    Boxes& all = boxes();
+    if (!all.focus_before.isNull() && all.focus_before.call<bool>("isConnected"))
+        all.focus_before.call<void>("focus");
+    all.waiting.pop_front();
+    if (!all.waiting.empty()) {
+        show_next();
+        return;
+    }
+    for (const std::function<void()>& then : std::exchange(all.after_last, {}))
+        then();
+}
+
+void make_dialog()
+{
+    Boxes& all = boxes();
+    all.dialog = make("dialog", document()["body"]);
+    all.dialog.set("id", val("error_box"));
+    all.dialog.call<void>("setAttribute", val("role"), val("alertdialog"));
+    all.dialog.call<void>("setAttribute", val("aria-labelledby"), val("error_box_caption"));
+    all.dialog.call<void>("setAttribute", val("aria-describedby"), val("error_box_text"));
+    val caption = make("h2", all.dialog);
+    caption.set("id", val("error_box_caption"));
+    caption.set("textContent", val(application_title()));
+    val stop = make("span", all.dialog);
+    stop["classList"].call<void>("add", val("stop"));
+    stop.call<void>("setAttribute", val("aria-hidden"), val("true"));
+    all.text = make("p", all.dialog);
+    all.text.set("id", val("error_box_text"));
+    val form = make("form", all.dialog);
+    form.set("method", val("dialog"));
+    val ok = make("button", form);
+    ok.set("id", val("error_box_ok"));
+    ok.set("textContent", val("OK"));
+    listen(all.dialog, "close", [](val) { closed(); });
+}
+
+void show_next()
+{
+    Boxes& all = boxes();
+    all.focus_before = document()["activeElement"];
+    all.text.set("textContent", val(all.waiting.front()));
+    all.dialog.call<void>("showModal");
+}
+
+} // namespace
+
+void when_no_error_box(std::function<void()> then)
+{
+    if (boxes().waiting.empty())
+        then();
+    else
+        boxes().after_last.push_back(std::move(then));
+}
+
+} // namespace platform::web
+
+namespace platform {
+
+namespace {
+
+void message_box(const std::string& text)
+{
+    web::Boxes& all = web::boxes();
+    if (all.dialog.isNull())
+        web::make_dialog();
+    all.waiting.push_back(text);
+    if (all.waiting.size() == 1)
+        web::show_next();
+}
+
+ErrorBox& current_box()
+{
+    static ErrorBox box = message_box;
+    return box;
+}
+
+} // namespace
+
+void show_error(const std::string& message)
+{
+    current_box()(core::error_box_text(message));
+}
+
+ErrorBox replace_error_box(ErrorBox box)
+{
+    return std::exchange(current_box(), std::move(box));
+}
+
+} // namespace platform
