@@ -39,7 +39,7 @@ void show_next();
 void closed()
 {
     Boxes& all = boxes();
-    if (!all.focus_before.isNull() && all.focus_before.call<bool>("isConnected"))
+    if (!all.focus_before.isNull() && all.focus_before["isConnected"].as<bool>())
         all.focus_before.call<void>("focus");
     all.waiting.pop_front();
     if (!all.waiting.empty()) {
