@@ -28,7 +28,7 @@ string(SUBSTRING ${version} 0 16 version)
 configure_file(${source}/sw.js.in ${web}/sw.js @ONLY)
 
 # The single file: the style sheet and the whole program inline, no manifest or service worker,
-# which a page from file:// cannot have.
+# which a page from file:// cannot have, and no wasm of its own to fetch early.
 file(READ ${source}/index.html page)
 file(READ ${source}/mirabund.css style)
 file(READ ${build}/mirabund_single.js program)
@@ -37,6 +37,8 @@ if(program MATCHES "</script")
 endif()
 string(REPLACE "<link rel=\"manifest\" href=\"manifest.webmanifest\">\n" "" page "${page}")
 string(REPLACE "<link rel=\"icon\" href=\"icon.svg\" type=\"image/svg+xml\">\n" "" page "${page}")
+string(REPLACE "<link rel=\"preload\" href=\"mirabund.wasm\" as=\"fetch\" type=\"application/wasm\" crossorigin>\n" ""
+       page "${page}")
 string(REPLACE "<link rel=\"stylesheet\" href=\"mirabund.css\">" "<style>\n${style}</style>" page "${page}")
 string(REPLACE "<script src=\"mirabund.js\"></script>" "<script>\n${program}</script>" page "${page}")
 file(WRITE ${dist}/Mirabund.html "${page}")

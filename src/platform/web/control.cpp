@@ -39,7 +39,8 @@ void Control::set_focus()
     if (target["tagName"].as<std::string>() == "FIELDSET")
         target = target.call<val>("querySelector", val("input:checked"));
     native_->form.focus = target;
-    target.call<void>("focus");
+    if (!native_->form.window["hidden"].as<bool>())
+        target.call<void>("focus");
 }
 
 void Control::set_font(const Font& font)

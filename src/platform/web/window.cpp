@@ -83,9 +83,12 @@ void Form::show_in_front()
     if (opening)
         for (const Handler& handler : form.on_open)
             guarded(handler);
-    val nearest = val::object();
-    nearest.set("block", val("nearest"));
-    form.window.call<void>("scrollIntoView", nearest);
+    // A window opened later may stand below the fold on a narrow screen.
+    if (opening && !form.main) {
+        val nearest = val::object();
+        nearest.set("block", val("nearest"));
+        form.window.call<void>("scrollIntoView", nearest);
+    }
     const bool has_focus = form.window.call<bool>("contains", web::document()["activeElement"]);
     if (!has_focus && !form.focus.isNull())
         form.focus.call<void>("focus");
