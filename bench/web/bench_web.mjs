@@ -11,8 +11,8 @@ const dist = process.env.MIRABUND_DIST;
 const [bare] = process.argv.slice(2);
 const rounds = 15;
 
-// Before the page's own scripts: the first animation frame in which the picture view shows a
-// picture, and a count of the timers and frames that the page asks for, the bench's own aside.
+// Before the page's own scripts: the frame in which the picture view first shows a picture, taken
+// as painted when the next animation frame begins (so its style, layout and paint count), and a count of the timers and frames that the page asks for, the bench's own aside.
 function instrument() {
   const own = { raf: requestAnimationFrame.bind(window) };
   window.asked = { timers: 0, frames: 0 };
@@ -27,7 +27,7 @@ function instrument() {
       if (canvas && canvas.width > 0) {
         const [r, g, b] = canvas.getContext('2d').getImageData(canvas.width >> 1, canvas.height >> 1, 1, 1).data;
         if (r || g || b) {
-          resolve(performance.now());
+          own.raf(() => resolve(performance.now()));
           return;
         }
       }
@@ -82,21 +82,23 @@ try {
     const quantity = await shown_quantity(page, names);
     if (quantity === 10)
       await page.keyboard.press('1');
-    const timing = page.evaluate(() => new Promise((resolve) => {
-      addEventListener('keydown', (event) => {
-        const at = event.timeStamp;
-        window.bench_frame().then(() => resolve(performance.now() - at));
-      }, { once: true, capture: true });
-    }));
+    await page.evaluate(() => {
+      window.key_frame = new Promise((resolve) => {
+        addEventListener('keydown', (event) => {
+          const at = event.timeStamp;
+          window.bench_frame().then(() => resolve(performance.now() - at));
+        }, { once: true, capture: true });
+      });
+    });
     await page.keyboard.press(String(quantity % 10));
-    delays.push(await timing);
+    delays.push(await page.evaluate(() => window.key_frame));
     if (answer % 9 === 0) {
       await page.click('#BtStop');
       await page.click('#BtStart');
     }
   }
   const worst = Math.max(...delays);
-  limit(worst <= 16, 'a right answer\'s key to the frame that paints the next picture',
+  limit(worst <= 16, 'a right answer\'s key to the start of the frame that paints the next picture',
         `median ${median(delays).toFixed(1)} ms, at most ${worst.toFixed(1)} ms over ${delays.length} answers`, '16 ms');
 
   // Idle: a question waits, the pointer rests outside the windows.
