@@ -44,7 +44,7 @@ std::unique_ptr<Control::Native> made(const Form& form, const char* tag, Place w
     val element = make(tag, form.native().client);
     element.set("id", val(name));
     place(element, where);
-    return std::make_unique<Control::Native>(Control::Native{element, form.native(), {}, {}, false, val::null()});
+    return std::make_unique<Control::Native>(element, form.native());
 }
 
 } // namespace web

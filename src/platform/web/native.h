@@ -16,10 +16,10 @@
 struct platform::Form::Native {
     // The window's element, its title bar, the area that holds its controls, and the live
     // region through which its controls' announcements reach screen readers.
-    emscripten::val window;
-    emscripten::val title;
-    emscripten::val client;
-    emscripten::val announcer;
+    emscripten::val window = emscripten::val::null();
+    emscripten::val title = emscripten::val::null();
+    emscripten::val client = emscripten::val::null();
+    emscripten::val announcer = emscripten::val::null();
     // The control that the window gives the focus to when it is shown; the last to have it.
     emscripten::val focus = emscripten::val::null();
     bool main = false;
@@ -27,6 +27,12 @@ struct platform::Form::Native {
 };
 
 struct platform::Control::Native {
+    Native(emscripten::val made, Form::Native& window)
+        : element(made)
+        , form(window)
+    {
+    }
+
     emscripten::val element;
     Form::Native& form;
     // A text field's text as its change event last saw it: the browser's input event comes also

@@ -27,8 +27,7 @@ std::string px(int length)
 // A window of the designed outer size, its title bar included. The main window is a region of
 // the page named by its title, a window with an owner a non-modal dialog beside it.
 Form::Form(Rect designed, const char* name, Form* owner)
-    : native_(
-        std::make_unique<Native>(Native{val::null(), val::null(), val::null(), val::null(), val::null(), false, {}}))
+    : native_(std::make_unique<Native>())
 {
     Native& form = *native_;
     form.main = !owner;
