@@ -19,11 +19,15 @@ void Control::show()
     native_->element.set("hidden", false);
 }
 
-// Hidden, a focused element loses the focus to the page itself: the window is left without a
-// focused control, and Tab starts again at the first.
+// Hidden, a focused element gives the focus to its window itself: the window stays the active
+// one without a focused control, and Tab starts again at its first (window.cpp).
 void Control::hide()
 {
-    native_->element.set("hidden", true);
+    val element = native_->element;
+    const bool had_focus = element.call<bool>("contains", web::document()["activeElement"]);
+    element.set("hidden", true);
+    if (had_focus)
+        native_->form.window.call<void>("focus");
 }
 
 bool Control::visible() const

@@ -298,6 +298,8 @@ TextArea::TextArea(Form& form, Rect place, const char* name, std::string_view te
     : Control(web::made(form, "textarea", place, name))
 {
     web::element(*this).set("value", web::text(text));
+    // The insertion point at the start, as after every program write; the page puts it at the end.
+    web::element(*this).call<void>("setSelectionRange", 0, 0);
     web::element(*this).set("spellcheck", false);
 }
 

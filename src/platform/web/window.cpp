@@ -4,6 +4,9 @@
 #include "platform/web/fonts.h"
 #include "platform/web/native.h"
 
+#include <algorithm>
+#include <vector>
+
 namespace platform {
 
 using web::val;
@@ -20,6 +23,52 @@ val desktop()
 std::string px(int length)
 {
     return std::to_string(length) + "px";
+}
+
+// The window's controls that Tab reaches, in the page's order: of a group's radios the checked one.
+std::vector<val> tab_stops(const Form::Native& form)
+{
+    val found = form.client.call<val>("querySelectorAll",
+                                      val("input:not([disabled]):not([type=radio]), input[type=radio]:checked, "
+                                          "button:not([disabled]), textarea:not([disabled])"));
+    std::vector<val> stops;
+    for (int index = 0; index < found["length"].as<int>(); ++index)
+        if (found[index].call<val>("getClientRects")["length"].as<int>() > 0)
+            stops.push_back(found[index]);
+    return stops;
+}
+
+// Tab goes round inside the window, as in a desktop window: from its last control to its first,
+// and back with Shift, and from the window itself, which holds the focus while none of its
+// controls does, to its first or last; the page would leave the window.
+void wrap_tab(const Form::Native& form, val event)
+{
+    if (event["key"].as<std::string>() != "Tab" || event["ctrlKey"].as<bool>() || event["altKey"].as<bool>())
+        return;
+    const std::vector<val> stops = tab_stops(form);
+    if (stops.empty())
+        return;
+    const bool back = event["shiftKey"].as<bool>();
+    val active = web::document()["activeElement"];
+    if (!(active == form.window) && !(active == (back ? stops.front() : stops.back())))
+        return;
+    event.call<void>("preventDefault");
+    (back ? stops.back() : stops.front()).call<void>("focus");
+}
+
+// Focus given back keeps a text field's selection, as a desktop window's activation does; only
+// the keyboard's focus selects the whole text.
+void refocus(val control)
+{
+    if (control["selectionStart"].isUndefined() || control["selectionStart"].isNull()) {
+        control.call<void>("focus");
+        return;
+    }
+    val start = control["selectionStart"];
+    val end = control["selectionEnd"];
+    val direction = control["selectionDirection"];
+    control.call<void>("focus");
+    control.call<void>("setSelectionRange", start, end, direction);
 }
 
 } // namespace
@@ -46,7 +95,12 @@ Form::Form(Rect designed, const char* name, Form* owner)
     form.announcer = web::make("div", form.window);
     form.announcer["classList"].call<void>("add", val("announcer"));
     form.announcer.call<void>("setAttribute", val("role"), val("status"));
-    web::listen(form.window, "focusin", [&form](val event) { form.focus = event["target"]; });
+    form.window.set("tabIndex", -1);
+    web::listen(form.window, "focusin", [&form](val event) {
+        if (!(event["target"] == form.window))
+            form.focus = event["target"];
+    });
+    web::listen(form.window, "keydown", [&form](val event) { wrap_tab(form, event); });
 }
 
 Form::~Form()
@@ -88,9 +142,18 @@ void Form::show_in_front()
         nearest.set("block", val("nearest"));
         form.window.call<void>("scrollIntoView", nearest);
     }
+    // The window gives the focus back to the control that had it, or else, as a desktop window,
+    // to its first control; without one it holds the focus itself.
     const bool has_focus = form.window.call<bool>("contains", web::document()["activeElement"]);
-    if (!has_focus && !form.focus.isNull())
-        form.focus.call<void>("focus");
+    if (has_focus)
+        return;
+    const std::vector<val> stops = tab_stops(form);
+    const bool focus_kept
+        = std::any_of(stops.begin(), stops.end(), [&](const val& stop) { return stop == form.focus; });
+    if (focus_kept)
+        refocus(form.focus);
+    else
+        (stops.empty() ? form.window : stops.front()).call<void>("focus");
 }
 
 // The main window ends the program with its tab, where the browser lets a page close itself.
