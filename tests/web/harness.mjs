@@ -22,8 +22,9 @@ function find_chromium() {
 }
 
 // Without the background flags Chromium's own connections go out into a closed network.
-export function launch() {
+export function launch(options = {}) {
   return chromium.launch({
+    ...options,
     executablePath: find_chromium(),
     args: ['--disable-gpu', '--no-first-run', '--disable-background-networking', '--disable-component-update',
            '--disable-sync', '--disable-quic'],
