@@ -178,7 +178,7 @@ void scatter_confetti(Canvas& canvas, int pieces, unsigned seed, const std::vect
         const Point at{unit() * picture_width, unit() * picture_height};
         const double angle = unit() * pi;
         const Rgb colour = confetti_colours[std::size_t(unit() * confetti_colours.size()) % confetti_colours.size()];
-        if (std::ranges::any_of(keep_clear, [at](Box b) { return contains(b, at); }))
+        if (std::any_of(keep_clear.begin(), keep_clear.end(), [at](Box b) { return contains(b, at); }))
             continue;
         const Point along = on_circle({}, 4, angle);
         canvas.fill(placed % 3 == 0 ? disc(at, 3.5)

@@ -23,7 +23,7 @@ const std::filesystem::path start_folder = [] {
 
 std::string system_path(std::string path)
 {
-    std::ranges::replace(path, '\\', '/');
+    std::replace(path.begin(), path.end(), '\\', '/');
     return path;
 }
 

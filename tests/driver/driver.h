@@ -15,6 +15,10 @@
 // test.
 namespace driver {
 
+// The test program's exit code, given back by main: in the browser, where a main that waits under
+// Asyncify has already returned to the page, it ends the program with the code for its runner.
+int finish(int code);
+
 // Lets the program take and handle its events until done holds or the time has passed; whether it
 // holds.
 bool wait_until(const std::function<bool()>& done, int milliseconds = 5000);

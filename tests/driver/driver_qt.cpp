@@ -49,6 +49,11 @@ platform::Colour colour(const QColor& colour)
 
 } // namespace
 
+int finish(int code)
+{
+    return code;
+}
+
 bool wait_until(const std::function<bool()>& done, int milliseconds)
 {
     return QTest::qWaitFor(done, milliseconds);

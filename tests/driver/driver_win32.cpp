@@ -223,6 +223,11 @@ std::vector<INPUT> chord(WORD key, std::initializer_list<WORD> modifiers, DWORD 
 
 } // namespace win32
 
+int finish(int code)
+{
+    return code;
+}
+
 bool wait_until(const std::function<bool()>& done, int milliseconds)
 {
     const ULONGLONG end = GetTickCount64() + ULONGLONG(milliseconds);
