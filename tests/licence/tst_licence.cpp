@@ -112,6 +112,10 @@ TEST_CASE("closing the licence window hides it and keeps what was typed")
     const std::string typed = windows.memo();
     CHECK(typed.starts_with("HalloLizenz\n"));
 
+    // Where the frame is thicker than the one the window was designed in (Wine 10's own), its
+    // scroll bars cover the button: the window is made to hold its controls, as a child would
+    // drag it larger, before the click.
+    driver::resize_client(windows.FormLizenz, 403, 273);
     driver::click(windows.FormLizenz, "BtClose");
     CHECK(!windows.FormLizenz.visible());
     CHECK(windows.Form1.visible());
